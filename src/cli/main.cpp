@@ -1,0 +1,3 @@
+#include "cli/CCliApp.h"
+
+int main(int argc, char** argv) { return CCliApp().Run(argc, argv); }

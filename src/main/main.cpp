@@ -1,0 +1,3 @@
+#include "gui/CApplication.h"
+
+int main(int argc, char** argv) { return CApplication::Main(argc, argv); }
