@@ -1,0 +1,140 @@
+#include "formats/CObjLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool IsSeparator(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// from_chars takes no leading plus sign, which the C conversions of other tools accept.
+std::string_view WithoutPlus(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') {
+            return {};
+        }
+    }
+    return text;
+}
+
+// The field of a corner token between the slash number `slash` and the next one; the last field
+// runs to the end of the token.
+std::string_view CornerField(std::string_view token, int field) {
+    for (int i = 0; i < field; ++i) {
+        std::size_t slash = token.find('/');
+        if (slash == std::string_view::npos) {
+            return {};
+        }
+        token.remove_prefix(slash + 1);
+    }
+    return field < 2 ? token.substr(0, token.find('/')) : token;
+}
+
+// An empty field is absent; any other field must hold a number.
+bool ReadField(std::string_view text, std::optional<long>& value) {
+    value.reset();
+    if (text.empty()) {
+        return true;
+    }
+    value = ParseObjInteger(text);
+    return value.has_value();
+}
+
+} // namespace
+
+void CObjLine::Assign(const std::string& text) {
+    m_text = text;
+    m_tokens.clear();
+    std::string_view rest = m_text;
+    while (!rest.empty()) {
+        std::size_t start = 0;
+        while (start < rest.size() && IsSeparator(rest[start])) {
+            ++start;
+        }
+        std::size_t end = start;
+        while (end < rest.size() && !IsSeparator(rest[end])) {
+            ++end;
+        }
+        if (end > start) {
+            m_tokens.push_back(rest.substr(start, end - start));
+        }
+        rest.remove_prefix(end);
+    }
+}
+
+bool CObjLine::IsSkipped() const {
+    return m_tokens.empty() || m_tokens.front().front() == '#';
+}
+
+bool CObjLine::IsTooLong() const {
+    return !IsSkipped() && m_text.size() > OBJ_MAX_LINE;
+}
+
+std::string_view CObjLine::Statement() const {
+    return m_tokens.empty() ? std::string_view{} : m_tokens.front();
+}
+
+int CObjLine::OperandCount() const {
+    return m_tokens.empty() ? 0 : static_cast<int>(m_tokens.size()) - 1;
+}
+
+std::string_view CObjLine::Operand(int index) const {
+    if (index < 0 || index >= OperandCount()) {
+        return {};
+    }
+    return m_tokens[static_cast<std::size_t>(index) + 1];
+}
+
+bool CObjLine::ReadNumbers(int count, float* out) const {
+    if (OperandCount() < count) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        std::optional<float> value = ParseObjFloat(Operand(i));
+        if (!value) {
+            return false;
+        }
+        out[i] = *value;
+    }
+    return true;
+}
+
+bool CObjLine::ReadCorner(int index, ObjCornerNumbers& corner) const {
+    std::string_view token = Operand(index);
+    return ReadField(CornerField(token, 0), corner.vertex) && corner.vertex.has_value() &&
+           ReadField(CornerField(token, 1), corner.texture) &&
+           ReadField(CornerField(token, 2), corner.normal);
+}
+
+int ResolveObjIndex(long number, int count) {
+    long index = number >= 1 ? number - 1 : count + number;
+    if (number == 0 || index < 0 || index >= count) {
+        return -1;
+    }
+    return static_cast<int>(index);
+}
+
+std::optional<float> ParseObjFloat(std::string_view text) {
+    // Read as double so that a value too small for a float becomes 0 rather than an error.
+    text = WithoutPlus(text);
+    double value = 0.0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || !(std::fabs(value) <= std::numeric_limits<float>::max())) {
+        return std::nullopt;
+    }
+    return static_cast<float>(value);
+}
+
+std::optional<long> ParseObjInteger(std::string_view text) {
+    text = WithoutPlus(text);
+    long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{}) {
+        return std::nullopt;
+    }
+    return value;
+}
