@@ -1,0 +1,48 @@
+#include "CFrameTree.h"
+
+#include "AsciiCase.h"
+
+#include <algorithm>
+
+static bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string CFrameTree::FrameBase(const std::string& name) {
+    std::size_t end = name.size();
+    while (end > 0 && IsDigit(name[end - 1])) {
+        --end;
+    }
+    if (end == 0 && !name.empty()) {
+        end = 1;
+    }
+    return name.substr(0, end);
+}
+
+int CFrameTree::GroupIndex(int data) {
+    return data <= -2 ? -data - 2 : -1;
+}
+
+CFrameTree::CFrameTree(const std::vector<std::string>& names, bool sortGroups) {
+    std::string previousBase;
+    for (std::size_t position = 0; position < names.size(); ++position) {
+        const std::string& name = names[position];
+        std::string base = FrameBase(name);
+        if (base != previousBase) {
+            int group = static_cast<int>(m_groups.size());
+            m_groups.push_back({base, -(group + 2), {}});
+            previousBase = base;
+        }
+        // A frame's data is its position in the list, because the caller imports the object at
+        // that position; names without a number get no item but still take up their position.
+        if (name != base) {
+            m_groups.back().frames.push_back({name, static_cast<int>(position)});
+        }
+    }
+    if (sortGroups) {
+        std::stable_sort(m_groups.begin(), m_groups.end(),
+                         [](const FrameTreeGroup& a, const FrameTreeGroup& b) {
+                             return LessIgnoringCase(a.text, b.text);
+                         });
+    }
+}
