@@ -1,0 +1,72 @@
+#include "app/CRecentFileList.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+CRecentFileList::CRecentFileList(CSettings& settings, std::size_t capacity)
+    : m_settings(settings), m_capacity(capacity) {}
+
+void CRecentFileList::Load() {
+    m_paths.clear();
+    for (const std::string& path : m_settings.LoadRecentFiles()) {
+        if (m_paths.size() == m_capacity) {
+            break;
+        }
+        if (!path.empty() && std::find(m_paths.begin(), m_paths.end(), path) == m_paths.end()) {
+            m_paths.push_back(path);
+        }
+    }
+}
+
+void CRecentFileList::Save() const {
+    m_settings.SaveRecentFiles(m_paths);
+}
+
+void CRecentFileList::Add(const std::string& path) {
+    if (path.empty()) {
+        return;
+    }
+    // The same file reached through "./" or a relative path must not take two entries.
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    Insert(error ? path : absolute.lexically_normal().string());
+}
+
+void CRecentFileList::Insert(const std::string& path) {
+    auto found = std::find(m_paths.begin(), m_paths.end(), path);
+    if (found != m_paths.end()) {
+        m_paths.erase(found);
+    }
+    m_paths.insert(m_paths.begin(), path);
+    if (m_paths.size() > m_capacity) {
+        m_paths.resize(m_capacity);
+    }
+}
+
+void CRecentFileList::Remove(std::size_t index) {
+    if (index < m_paths.size()) {
+        m_paths.erase(m_paths.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+}
+
+std::string CRecentFileList::MenuCaption(std::size_t index, const std::string& workDir) const {
+    if (index >= m_paths.size()) {
+        return {};
+    }
+    const std::string& path = m_paths[index];
+    std::string shown = path;
+    if (!workDir.empty() && path.size() > workDir.size() &&
+        path.compare(0, workDir.size(), workDir) == 0 &&
+        path.find('/', workDir.size()) == std::string::npos) {
+        shown = path.substr(workDir.size());
+    }
+    std::string caption = "&" + std::to_string(index + 1) + " ";
+    for (char c : shown) {
+        caption += c;
+        if (c == '&') {
+            caption += '&';
+        }
+    }
+    return caption;
+}
