@@ -1,0 +1,102 @@
+#pragma once
+// One animation: a run of frames, either joint transforms that drive the embedded skeleton (a
+// joint animation) or packed vertex positions (a vertex animation), with its kind, frame rate,
+// name and source path. The animation owns its frame block.
+//
+// A reader allocates the frames, fills them, then sets the kind, the frame rate and, for joint
+// animations, the skeleton and the joint columns.
+
+#include "kit/C3dMatrix.h"
+#include "skeleton/CSkeleton.h"
+#include "skeleton/JointTransform.h"
+#include "skeleton/VertexFrame.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+// What the frames hold and, for joint animations, the order of the three axis rotations.
+// Sx, Sy, Sz are the right-handed rotations of the angles about x, y and z.
+constexpr int ANIMATION_KIND_SCM = 0;     // joint transforms, R = Sz·Sy·Sx
+constexpr int ANIMATION_KIND_POSES = 1;   // joint transforms, not posed
+constexpr int ANIMATION_KIND_VERTEX = 2;  // vertex frames
+constexpr int ANIMATION_KIND_BVH_ZXY = 3; // joint transforms, channels Z X Y: R = Sz·Sx·Sy
+constexpr int ANIMATION_KIND_BVH_ZYX = 4; // joint transforms, channels Z Y X: R = Sz·Sy·Sx
+constexpr int ANIMATION_KIND_BVH_XYZ = 5; // not posed
+constexpr int ANIMATION_KIND_BVH_XZY = 6; // not posed
+constexpr int ANIMATION_KIND_BVH_YZX = 7; // not posed
+constexpr int ANIMATION_KIND_NONE = 8;    // cleared: no frames
+
+constexpr float ANIMATION_DEFAULT_RATE = 30.0f;
+constexpr int ANIMATION_MAX_VERTICES = 8192;
+
+class CAnimation {
+public:
+    // A cleared animation.
+    CAnimation();
+    CAnimation(const CAnimation&) = delete;
+    CAnimation& operator=(const CAnimation&) = delete;
+
+    // Frees the frames, returns every field to its cleared value (kind 8, rate 30, no name or
+    // path), empties the skeleton and refreshes the joint columns.
+    void ClearAnimation();
+    // Frees any frames (fields cleared as above; the skeleton and joint columns stay) and
+    // allocates count frames of `joints` identity elements. False, nothing allocated, for a
+    // negative count, joints outside 0..64, or when memory runs out. Readers check the count
+    // against their file before asking.
+    bool AllocJointFrames(int count, int joints);
+    // The same for count vertex frames of `vertices` packed vertices (0..8192), all zero.
+    bool AllocVertexFrames(int count, int vertices);
+    // The elements of frame f (joints per frame of them); empty when f is out of range or the
+    // animation holds no joint frames.
+    std::span<JointTransform> GetJointFrame(int frame);
+    std::span<const JointTransform> GetJointFrame(int frame) const;
+    // Frame f; none when f is out of range or the animation holds no vertex frames.
+    VertexFrame* GetVertexFrame(int frame);
+    const VertexFrame* GetVertexFrame(int frame) const;
+
+    // Turns a choice of sequence and frame into a run of frame names. A sequence is a maximal
+    // run of consecutive names with equal base names (the name without its trailing digits,
+    // never shorter than one character). -1 and -2 both mean "all". False when the sequence or
+    // the frame lies outside the list.
+    static bool SelectFrames(int& start, int& count, const std::vector<std::string>& frameNames,
+                             int sequence, int frame);
+
+    // The rotation of a joint element for this kind (identity for kinds that are not posed).
+    static C3dMatrix PoseRotation(int kind, const C3dVector& angles);
+
+    int FrameCount() const { return m_frameCount; }
+    int JointsPerFrame() const { return m_jointsPerFrame; }
+    int VerticesPerFrame() const { return m_verticesPerFrame; }
+    float FrameRate() const { return m_frameRate; }
+    void SetFrameRate(float rate) { m_frameRate = rate; }
+    int Kind() const { return m_kind; }
+    void SetKind(int kind) { m_kind = kind; }
+    const std::string& Name() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+    const std::string& Path() const { return m_path; }
+    void SetPath(std::string path) { m_path = std::move(path); }
+    CSkeleton& Skeleton() { return m_skeleton; }
+    const CSkeleton& Skeleton() const { return m_skeleton; }
+    // Column k of a frame holds the element of joint JointColumns()[k]: the used joints of the
+    // skeleton in ascending order, -1 after the last.
+    const JointList& JointColumns() const { return m_jointColumns; }
+    // Takes the columns from the skeleton's used joints.
+    void RefreshJointColumns() { m_skeleton.UsedJoints(&m_jointColumns); }
+
+private:
+    void FreeFrames();
+
+    int m_frameCount = 0;
+    int m_jointsPerFrame = 0;
+    int m_verticesPerFrame = 0;
+    float m_frameRate = ANIMATION_DEFAULT_RATE;
+    std::vector<JointTransform> m_jointFrames;
+    std::vector<VertexFrame> m_vertexFrames;
+    std::vector<PackedVertex> m_packedVertices; // the vertices of every vertex frame, in order
+    std::string m_name;
+    int m_kind = ANIMATION_KIND_NONE;
+    std::string m_path;
+    JointList m_jointColumns;
+    CSkeleton m_skeleton;
+};
