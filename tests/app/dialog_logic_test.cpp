@@ -167,6 +167,26 @@ TEST(FrameTree, GroupDataNamesTheGroupIndex) {
     EXPECT_STREQ(CFrameTree::ROOT_TEXT, "Animation Sequences");
 }
 
+TEST(FrameTree, ItemTextFollowsTheData) {
+    CFrameTree tree({"walk1", "7", "walk2", "run1"}, true);
+    const std::vector<std::pair<int, std::string>> cases = {
+        {-1, "Animation Sequences"},
+        {-2, "walk"},
+        {-3, "7"},
+        {-4, "walk"},
+        {-5, "run"},
+        {0, "walk1"},
+        {1, ""},
+        {2, "walk2"},
+        {3, "run1"},
+        {4, ""},
+        {-6, ""},
+    };
+    for (const auto& [data, text] : cases) {
+        EXPECT_EQ(tree.ItemText(data), text) << data;
+    }
+}
+
 TEST(FrameTree, FrameBase) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"walk_001", "walk_"}, {"walk", "walk"}, {"7", "7"},  {"123", "1"},

@@ -46,3 +46,20 @@ CFrameTree::CFrameTree(const std::vector<std::string>& names, bool sortGroups) {
                          });
     }
 }
+
+std::string CFrameTree::ItemText(int data) const {
+    if (data == ROOT_DATA) {
+        return ROOT_TEXT;
+    }
+    for (const FrameTreeGroup& group : m_groups) {
+        if (group.data == data) {
+            return group.text;
+        }
+        for (const FrameTreeFrame& frame : group.frames) {
+            if (frame.data == data) {
+                return frame.text;
+            }
+        }
+    }
+    return {};
+}

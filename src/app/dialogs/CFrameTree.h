@@ -28,6 +28,9 @@ public:
     CFrameTree(const std::vector<std::string>& names, bool sortGroups);
 
     const std::vector<FrameTreeGroup>& Groups() const { return m_groups; }
+    // The text of the item with this data: the root's, a group's or a frame's; empty when no
+    // item carries it.
+    std::string ItemText(int data) const;
 
     // The name without its trailing decimal digits; a name made only of digits keeps its first
     // character, so "7" is its own base and "123" has the base "1".

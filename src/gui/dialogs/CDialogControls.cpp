@@ -1,0 +1,56 @@
+#include "CDialogControls.h"
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include "CMessageBox.h"
+
+void CDialogControls::Name(QWidget* control, int number) {
+    control->setObjectName(QString::number(number));
+}
+
+QPushButton* CDialogControls::Button(QWidget* parent, const QString& text, int number) {
+    auto* button = new QPushButton(text, parent);
+    Name(button, number);
+    return button;
+}
+
+void CDialogControls::AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
+    QPushButton* ok = Button(dialog, QStringLiteral("OK"), CONTROL_OK);
+    QPushButton* cancel = Button(dialog, QStringLiteral("Cancel"), CONTROL_CANCEL);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    layout->addWidget(ok);
+    layout->addWidget(cancel);
+}
+
+void CDialogControls::Prepare(QDialog* dialog, const QString& caption) {
+    dialog->setWindowTitle(caption);
+    dialog->setModal(true);
+}
+
+QLineEdit* CDialogControls::NumberEdit(QWidget* parent, int number, bool signedNumber) {
+    auto* edit = new QLineEdit(parent);
+    Name(edit, number);
+    QRegularExpression digits(signedNumber ? QStringLiteral("-?[0-9]*") : QStringLiteral("[0-9]*"));
+    edit->setValidator(new QRegularExpressionValidator(digits, edit));
+    return edit;
+}
+
+void CDialogControls::Refuse(QWidget* field, const QString& message) {
+    CMessageBox::Ok(field->window(), message);
+    field->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+        edit->selectAll();
+    }
+}
+
+int CDialogControls::SelectedRow(const QListWidget* list) {
+    QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.front());
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The program's message boxes: captioned "Quorvane", an exclamation mark for OK and OK/Cancel
+// questions, the information sign for information.
+
+#include <QString>
+
+class QWidget;
+
+class CMessageBox {
+public:
+    static constexpr const char* CAPTION = "Quorvane";
+
+    static void Ok(QWidget* parent, const QString& text);
+    // True when the user chose OK.
+    static bool OkCancel(QWidget* parent, const QString& text);
+    static void Information(QWidget* parent, const QString& text);
+};
