@@ -1,0 +1,324 @@
+#pragma once
+// The program's editable mesh: an indexed triangle mesh with texture vertices and normals, two
+// vertex groups per vertex with a blend weight for the second, triangle groups that carry a
+// material, a damage joint and an attribute word, a material table, three names and the
+// level-of-detail collapse records.
+//
+// Storage modes. After Allocate a mesh has fixed capacity: it keeps every array and name buffer
+// it was given and edits them in place; clearing resets the counts and keeps the storage, and
+// copying writes into the existing arrays (an array grows only when a source does not fit).
+// After construction or Release a mesh is in exact mode: copying sizes its arrays to the
+// source's counts, and clearing frees them.
+//
+// Triangle i is record i of three parallel arrays: vertex, texture vertex and normal indices.
+// Each array holds one record more than the triangle count; the record after the last triangle
+// has corner count 0 and ends the list. Corners are read and written only through the virtual
+// accessors (GetTriangle and its kin), so that a derived sectioned copy can translate its
+// section-relative storage. Corner values are not checked when written (a reader may store
+// triangles before the vertices they name); every operation that follows a corner to an element
+// checks it against the element count.
+//
+// Results: operations that fail return false and change nothing; element indices use -1 for
+// none, group, material and joint indices use MESH_NONE.
+
+#include "kit/C3dVector.h"
+#include "mesh/CLodRecordList.h"
+#include "mesh/MeshNames.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CPrompter;
+
+constexpr int MESH_MAX_ELEMENTS = 8192; // vertices, triangles, texture vertices, normals
+constexpr int MESH_MAX_GROUPS = 64;     // vertex groups; triangle groups
+constexpr int MESH_MAX_MATERIALS = 32;
+constexpr int MESH_NONE = 255; // no group, material or joint; a cancelled picker
+
+// A texture vertex: u, v and a third value w that is carried along.
+struct MeshTexVertex {
+    float u = 0.0f;
+    float v = 0.0f;
+    float w = 0.0f;
+    constexpr bool operator==(const MeshTexVertex&) const = default;
+};
+
+// One record of a triangle array: the corner count (3, or 0 for the end marker) and three
+// indices.
+struct MeshTriangle {
+    std::int32_t cornerCount = 0;
+    std::array<std::int32_t, 3> index{};
+    constexpr bool operator==(const MeshTriangle&) const = default;
+};
+static_assert(sizeof(MeshTriangle) == 16);
+
+class CMesh {
+public:
+    // An empty mesh in exact mode: no arrays, no groups or materials, every group, material and
+    // joint index MESH_NONE, every weight and attribute word 0.
+    CMesh();
+    // Copies go through CopyFrom, which reports a failure.
+    CMesh(const CMesh&) = delete;
+    CMesh& operator=(const CMesh&) = delete;
+    virtual ~CMesh();
+
+    // Corners of triangle t, as whole-mesh indices. False for t outside 0 .. triangle count - 1
+    // or a missing array; the corner count of the record is neither read nor written.
+    virtual bool GetNormalTriangle(int triangle, int& a, int& b, int& c) const;
+    virtual bool GetTexTriangle(int triangle, int& a, int& b, int& c) const;
+    virtual bool GetTriangle(int triangle, int& a, int& b, int& c) const;
+    virtual bool SetNormalTriangle(int triangle, int a, int b, int c);
+    virtual bool SetTexTriangle(int triangle, int a, int b, int c);
+    virtual bool SetTriangle(int triangle, int a, int b, int c);
+
+    // Removes one element and renumbers the corners above it (a corner that named the removed
+    // element then names the one that moved into its slot). With onlyIfUnused, an element that
+    // some triangle uses is kept and the result is false. The vertex groups and weight of the
+    // vertices move with them.
+    virtual bool DeleteVertex(int vertex, bool onlyIfUnused);
+    virtual bool DeleteTexVertex(int texVertex, bool onlyIfUnused);
+    virtual bool DeleteNormal(int normal, bool onlyIfUnused);
+    // Removes triangle t from all three arrays (the later ones move down) and its group entry.
+    // False when t is out of range or there is no vertex triangle array.
+    virtual bool DeleteTriangle(int triangle);
+
+    // Removes every triangle group: names freed (exact mode), each group slot's material and
+    // damage joint MESH_NONE and attributes 0, every triangle ungrouped.
+    virtual void DeleteAllTriGroups();
+
+    // Stores the group of a triangle. False for a triangle out of range or a group that is
+    // neither MESH_NONE nor an existing triangle group.
+    virtual bool SetTriangleGroup(int triangle, int group);
+
+    // Completes what a reader left out: a triangle group "default" holding every triangle when
+    // there is none, a material "skin" for every group when there is none, a material
+    // "skinTG<group>" for each group still without one, and three texture vertices (0, 0, 0),
+    // (0, 0.999, 0), (0.999, 0, 0) used as corners 0, 1, 2 of every triangle when the mesh has
+    // no texture vertices.
+    virtual void EnsureDefaults();
+
+    // Empties the mesh: counts 0, no groups or materials, empty names, no collapse records.
+    // Fixed capacity keeps every array and name buffer; exact mode frees them.
+    virtual void Clear();
+
+    // Releases the mesh and gives it fixed capacity: the given number of zeroed vertices,
+    // texture vertices and normals (none for a count of 0), triangle arrays of triangles + 1
+    // zeroed records, and name buffers of full width. Counts stay 0. False (mesh released) when
+    // a count is negative or memory runs out.
+    bool Allocate(int vertices, int triangles, int texVertices, int normals);
+    // Exact mode, then Clear: frees all storage.
+    void Release();
+    // Makes this mesh an exact copy of source (geometry with the end marker records, collapse
+    // records, groups, materials, names). A source without vertices clears this mesh. The
+    // storage mode of this mesh is kept. False when memory runs out.
+    bool CopyFrom(const CMesh& source);
+
+    // Sets the triangle count to n and writes an end marker into record n of every triangle
+    // array that exists. False when n is negative, above MESH_MAX_ELEMENTS or beyond the
+    // arrays' records.
+    bool SetTriangleCount(int n);
+
+    // Appends an element and returns its index; -1 when MESH_MAX_ELEMENTS exist or memory runs
+    // out. A new vertex has no groups and weight 0. A new triangle has the given vertex corners,
+    // texture and normal corners 0, no group, and the end marker after it.
+    int AddVertex(const C3dVector& position);
+    int AddTexVertex(const MeshTexVertex& texVertex);
+    int AddNormal(const C3dVector& normal);
+    int AddTriangle(int a, int b, int c);
+
+    // The lowest texture vertex whose u and v, widened to double, equal the arguments; -1 when
+    // there is none.
+    int FindTexVertex(double u, double v) const;
+    // FindTexVertex, else a new texture vertex (u, v, 0); -1 when it is not found and
+    // MESH_MAX_ELEMENTS texture vertices exist.
+    int FindOrAddTexVertex(double u, double v);
+
+    // The first triangle with an index above `after` (-1 searches from the start) whose
+    // matching corners contain the element, else -1. The texture and normal searches find
+    // nothing without their triangle array.
+    int FindTriangleUsingVertex(int after, int vertex) const;
+    int FindTriangleUsingTexVertex(int after, int texVertex) const;
+    int FindTriangleUsingNormal(int after, int normal) const;
+    // Whether triangle t has the vertex as a corner; false for t out of range.
+    bool TriangleHasVertex(int vertex, int triangle) const;
+    // The number of triangles using the vertex; when out is given it receives their indices in
+    // ascending order.
+    int ListTrianglesWithVertex(int vertex, std::vector<int>* out) const;
+
+    // The group that governs the vertex: its second group when that group's weight exceeds
+    // 128, else its first; MESH_NONE for an index out of range.
+    int DominantVertexGroup(int vertex) const;
+
+    // Position of a vertex; false when the index is out of range.
+    bool GetVertex(int vertex, C3dVector& out) const;
+    // Positions of the three corners of a triangle; false when the triangle or one of its
+    // corners is out of range.
+    bool GetTriangleCorners(int triangle, C3dVector& a, C3dVector& b, C3dVector& c) const;
+
+    // The pickers: the names of all triangle groups, vertex groups or materials in index order,
+    // shown with prompt as the caption and current preselected unless it is MESH_NONE. The
+    // chosen index, or MESH_NONE when the user cancels or chooses nothing. Groups use the name
+    // list; materials the image list, whose Preview button reopens it on the same entry.
+    int ChooseTriGroup(CPrompter& prompter, const std::string& prompt, int current) const;
+    int ChooseVertexGroup(CPrompter& prompter, const std::string& prompt, int current) const;
+    int ChooseMaterial(CPrompter& prompter, const std::string& prompt, int current) const;
+
+    // Triangle groups. Create gives the group a free name (the wanted name cut to 31 characters,
+    // made unique when another group has it) and returns its index, or MESH_NONE when
+    // MESH_MAX_GROUPS exist; the slot's material, damage joint and attributes are kept. Find
+    // returns the first group of exactly that name (cut to 31 characters), else MESH_NONE.
+    int CreateTriGroup(std::string_view name);
+    int FindTriGroup(std::string_view name) const;
+    // Vertex groups, alike.
+    int CreateVertexGroup(std::string_view name);
+    int FindVertexGroup(std::string_view name) const;
+    // Removes every vertex group: names freed (exact mode), both slots of every vertex
+    // MESH_NONE, every weight 0.
+    void DeleteAllVertexGroups();
+    // Whether one of the vertex's two slots holds the group.
+    bool IsInVertexGroup(int vertex, int group) const;
+    // Puts groupA, then groupB (each skipped when MESH_NONE) into the vertex's first free slot;
+    // a vertex whose two slots are taken is left as it is, and a vertex already in the group
+    // gets it a second time. Returns whether the vertex is now in both (MESH_NONE counts as
+    // met); false, changing nothing, for a vertex or group out of range.
+    bool AddGroupToVertex(int vertex, int groupA, int groupB);
+    // Rebuilds the vertex groups from the triangle groups: one vertex group per triangle group
+    // with its name, each triangle's corners added to its group's vertex group, and weight 128
+    // on every vertex that ends with both slots set.
+    void VertexGroupsFromTriGroups();
+
+    // Materials. Add returns the new index, or -1 when MESH_MAX_MATERIALS exist; names are cut
+    // to 255 characters. SetMaterialName takes an index up to the count (the count names the
+    // next slot). Find returns the first material of exactly that name, else -1.
+    int AddMaterial(std::string_view name, int width, int height);
+    // FindMaterial, else AddMaterial with size -1 x -1.
+    int FindOrAddMaterial(std::string_view name);
+    bool SetMaterialName(int index, std::string_view name);
+    int FindMaterial(std::string_view name) const;
+
+    bool IsFixedCapacity() const { return m_fixedCapacity; }
+    int VertexCount() const { return m_vertexCount; }
+    int TriangleCount() const { return m_triangleCount; }
+    int TexVertexCount() const { return m_texVertexCount; }
+    int NormalCount() const { return m_normalCount; }
+    // Elements the arrays hold room for (the records of a triangle array less its end marker).
+    int VertexCapacity() const { return static_cast<int>(m_vertices.size()); }
+    int TexVertexCapacity() const { return static_cast<int>(m_texVertices.size()); }
+    int NormalCapacity() const { return static_cast<int>(m_normals.size()); }
+    int TriangleCapacity() const;
+
+    // The elements in use; positions, texture vertices and normals may be edited in place.
+    std::span<const C3dVector> Vertices() const { return {m_vertices.data(), Size(m_vertexCount)}; }
+    std::span<C3dVector> Vertices() { return {m_vertices.data(), Size(m_vertexCount)}; }
+    std::span<const MeshTexVertex> TexVertices() const {
+        return {m_texVertices.data(), Size(m_texVertexCount)};
+    }
+    std::span<MeshTexVertex> TexVertices() {
+        return {m_texVertices.data(), Size(m_texVertexCount)};
+    }
+    std::span<const C3dVector> Normals() const { return {m_normals.data(), Size(m_normalCount)}; }
+    std::span<C3dVector> Normals() { return {m_normals.data(), Size(m_normalCount)}; }
+    // The raw records in use, end marker included (section-relative in a sectioned copy).
+    std::span<const MeshTriangle> TriangleRecords() const { return Records(m_triangles); }
+    std::span<const MeshTriangle> TexTriangleRecords() const { return Records(m_texTriangles); }
+    std::span<const MeshTriangle> NormalTriangleRecords() const {
+        return Records(m_normalTriangles);
+    }
+
+    const std::string& SourcePath() const { return m_sourcePath; }
+    const std::string& ObjectName() const { return m_objectName; }
+    const std::string& MeshName() const { return m_meshName; }
+    void SetSourcePath(std::string path) { m_sourcePath = std::move(path); }
+    void SetObjectName(std::string name) { m_objectName = std::move(name); }
+    void SetMeshName(std::string name) { m_meshName = std::move(name); }
+
+    int TriGroupCount() const { return m_triGroupCount; }
+    // Names, materials, damage joints and attributes of triangle groups; an empty name,
+    // MESH_NONE or 0 for an index that is not a group.
+    const std::string& TriGroupName(int group) const;
+    int TriGroupMaterial(int group) const;
+    int TriGroupDamageJoint(int group) const;
+    std::int32_t TriGroupAttributes(int group) const;
+    // False for a group that does not exist, or a material that is neither MESH_NONE nor below
+    // the material count.
+    bool SetTriGroupMaterial(int group, int material);
+    bool SetTriGroupDamageJoint(int group, int joint);
+    bool SetTriGroupAttributes(int group, std::int32_t attributes);
+    // Group of a triangle; MESH_NONE when it has none or the index is out of range.
+    int TriangleGroup(int triangle) const;
+    // Material of a triangle's group; MESH_NONE when the triangle has no group, its group has no
+    // material, or an index is out of range.
+    int TriangleMaterial(int triangle) const;
+
+    int VertexGroupCount() const { return m_vertexGroupCount; }
+    const std::string& VertexGroupName(int group) const;
+    // The two group slots and the weight of the second; MESH_NONE and 0 out of range.
+    int VertexGroup1(int vertex) const;
+    int VertexGroup2(int vertex) const;
+    int VertexWeight2(int vertex) const;
+    // Sets both slots and the weight (0 .. 255). False for a vertex out of range, a group that
+    // is neither MESH_NONE nor below the vertex group count, or a weight out of range.
+    bool SetVertexGroups(int vertex, int group1, int group2, int weight2);
+
+    int MaterialCount() const { return m_materialCount; }
+    const std::string& MaterialName(int material) const;
+    // Texture size of a material, -1 when not given (also for an index that is not a material).
+    int MaterialWidth(int material) const;
+    int MaterialHeight(int material) const;
+
+    const CLodRecordList& LodRecords() const { return m_lodRecords; }
+    CLodRecordList& LodRecords() { return m_lodRecords; }
+
+protected:
+    enum class CornerKind { Vertex, TexVertex, Normal };
+
+    static std::size_t Size(int count) { return static_cast<std::size_t>(count); }
+    static bool InRange(int index, int count) { return index >= 0 && index < count; }
+    std::span<const MeshTriangle> Records(const std::vector<MeshTriangle>& records) const;
+    bool GetCorners(CornerKind kind, int triangle, int& a, int& b, int& c) const;
+    bool SetCorners(CornerKind kind, int triangle, int a, int b, int c);
+    int ElementCount(CornerKind kind) const;
+    int FindTriangleUsing(CornerKind kind, int after, int element) const;
+    // Removes the elements of one kind whose entry in `removed` is set (indices below the
+    // element count), moving the others down and renumbering every corner of that kind.
+    void RemoveElements(CornerKind kind, const std::vector<bool>& removed);
+    void WriteEndMarkers();
+    int CreateGroup(int& count, std::span<std::string> names, std::string_view wanted);
+    int ChooseName(CPrompter& prompter, const std::string& prompt, int current,
+                   std::span<const std::string> names, int count) const;
+
+    bool m_fixedCapacity = false;
+    int m_vertexCount = 0;
+    int m_triangleCount = 0;
+    int m_texVertexCount = 0;
+    int m_normalCount = 0;
+    std::vector<C3dVector> m_vertices;
+    std::vector<MeshTexVertex> m_texVertices;
+    std::vector<C3dVector> m_normals;
+    std::vector<MeshTriangle> m_triangles;
+    std::vector<MeshTriangle> m_texTriangles;
+    std::vector<MeshTriangle> m_normalTriangles;
+    std::string m_sourcePath;
+    std::string m_objectName;
+    std::string m_meshName;
+    int m_triGroupCount = 0;
+    std::array<std::string, MESH_MAX_GROUPS> m_triGroupNames;
+    std::array<std::uint8_t, MESH_MAX_GROUPS> m_triGroupMaterial;
+    std::array<std::uint8_t, MESH_MAX_GROUPS> m_triGroupDamageJoint;
+    std::array<std::int32_t, MESH_MAX_GROUPS> m_triGroupAttributes;
+    std::array<std::uint8_t, MESH_MAX_ELEMENTS> m_triangleGroup;
+    int m_vertexGroupCount = 0;
+    std::array<std::string, MESH_MAX_GROUPS> m_vertexGroupNames;
+    std::array<std::uint8_t, MESH_MAX_ELEMENTS> m_vertexGroup1;
+    std::array<std::uint8_t, MESH_MAX_ELEMENTS> m_vertexGroup2;
+    std::array<std::uint8_t, MESH_MAX_ELEMENTS> m_vertexWeight2;
+    int m_materialCount = 0;
+    std::array<std::string, MESH_MAX_MATERIALS> m_materialNames;
+    std::array<std::int32_t, MESH_MAX_MATERIALS> m_materialWidth;
+    std::array<std::int32_t, MESH_MAX_MATERIALS> m_materialHeight;
+    CLodRecordList m_lodRecords;
+};
