@@ -8,6 +8,7 @@
 
 constexpr int JOINT_MAX_CHILDREN = 8;
 
+class C3dShape;
 class CSkeleton;
 
 class CJoint {
@@ -21,10 +22,11 @@ public:
     std::int16_t m_index = 0;                                         // the slot's own index
     std::uint32_t m_attributes = 0;
     std::int32_t m_group = 0;
+    C3dShape* m_pMarker = nullptr; // shown marker, owned by the skeleton; not a record field
     CSkeleton* m_pSkeleton = nullptr;
 
     bool IsUsed() const { return m_depth != -1; }
-    // Back to the values of a free slot; the index and the owner stay.
+    // Back to the values of a free slot; the index, the owner and the marker stay.
     void Reset();
     // Lowest child slot holding -1, or -1 when all 8 are taken.
     int FirstEmptyChildSlot() const;

@@ -13,6 +13,10 @@ CSkeleton::CSkeleton() {
     }
 }
 
+CSkeleton::~CSkeleton() {
+    DestroyMarkers();
+}
+
 bool CSkeleton::IsJoint(int joint) const {
     return joint >= 0 && joint < SKELETON_MAX_JOINTS && m_joints[joint].IsUsed();
 }
@@ -22,6 +26,7 @@ bool CSkeleton::IsBone(int bone) const {
 }
 
 void CSkeleton::ResetSkeleton() {
+    DestroyMarkers();
     for (auto& joint : m_joints) {
         joint.Reset();
     }
@@ -88,6 +93,7 @@ int CSkeleton::AddJoint(int parent, const std::string& boneName, const std::stri
     if (!freeBoneName || !freeJointName) {
         return -1;
     }
+    DestroyMarkers();
     m_joints[parent].m_childBones[s] = static_cast<std::int16_t>(b);
     CBone& bone = m_bones[b];
     bone.Reset();
@@ -181,6 +187,7 @@ int CSkeleton::MakeRoot(int a) {
     if (s == -1) {
         return -1;
     }
+    DestroyMarkers();
     const int oldRoot = m_root;
     int b = a;
     int c = -1;
@@ -225,6 +232,7 @@ int CSkeleton::SetParent(int j, int p) {
     }
     // Re-rooting comes first and may use up p's last slot, so the tree is kept to be restored
     // when no slot is left afterwards.
+    DestroyMarkers();
     CSkeleton saved;
     saved.CopyRecords(*this);
     if (j == m_root && MakeRoot(p) == -1) {
@@ -264,6 +272,7 @@ int CSkeleton::CollapseBone(int b) {
     if (m_joints[p].UsedChildSlots() + m_joints[c].UsedChildSlots() > JOINT_MAX_CHILDREN - 1) {
         return -1;
     }
+    DestroyMarkers();
     MoveJoint(c, m_joints[p].m_position - m_joints[c].m_position);
     m_joints[p].m_childBones[m_joints[p].SlotOfBone(b)] = -1;
     for (auto child : m_joints[c].m_childBones) {
@@ -368,6 +377,7 @@ bool CSkeleton::RootFirst() {
 
 // order[i] is the old index of the joint that becomes joint i; order lists every used joint once.
 void CSkeleton::Renumber(const std::vector<int>& order) {
+    DestroyMarkers();
     CSkeleton copy;
     copy.CopyRecords(*this);
     std::array<int, SKELETON_MAX_JOINTS> map;
@@ -403,12 +413,16 @@ void CSkeleton::CopySkeleton(const CSkeleton& other) {
 
 void CSkeleton::CopyRecords(const CSkeleton& other) {
     for (int j = 0; j < SKELETON_MAX_JOINTS; ++j) {
+        C3dShape* marker = m_joints[j].m_pMarker;
         m_joints[j] = other.m_joints[j];
         m_joints[j].m_pSkeleton = this;
+        m_joints[j].m_pMarker = marker;
     }
     for (int b = 0; b < SKELETON_MAX_BONES; ++b) {
+        C3dShape* marker = m_bones[b].m_pMarker;
         m_bones[b] = other.m_bones[b];
         m_bones[b].m_pSkeleton = this;
+        m_bones[b].m_pMarker = marker;
     }
     m_root = other.m_root;
     m_maxDepth = other.m_maxDepth;

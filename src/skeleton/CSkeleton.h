@@ -7,6 +7,11 @@
 // that of its parent joint; a used non-root joint's incoming bone has that joint as child joint;
 // the joints and bones form one tree below the root. Operations that fail return -1 (or false)
 // and change nothing.
+//
+// Markers: while the skeleton is shown, every used joint has a sphere marker and every used bone
+// a tube marker, built under a marker root attached to the scene frame and measured against it.
+// The skeleton owns them. Operations that change the tree's shape delete them first, so callers
+// hide them beforehand (and drop any selection of them) and build them again afterwards.
 
 #include "kit/C3dVector.h"
 #include "skeleton/CBone.h"
@@ -14,6 +19,7 @@
 #include "skeleton/MakeUniqueName.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,9 +28,13 @@ constexpr int SKELETON_MAX_BONES = 64;
 
 using JointList = std::array<int, SKELETON_MAX_JOINTS>;
 
+class C3dFrame;
+class C3dShape;
+
 class CSkeleton {
 public:
     CSkeleton();
+    ~CSkeleton();
     CSkeleton(const CSkeleton&) = delete;
     CSkeleton& operator=(const CSkeleton&) = delete;
 
@@ -86,11 +96,30 @@ public:
     // Renumbers the joints so that the root is 0 and the others follow in ascending index order.
     // Works by index, so repeated names are harmless. False for an empty skeleton.
     bool RootFirst();
-    // This skeleton becomes a copy of other's records, root and max depth.
+    // This skeleton becomes a copy of other's records, root and max depth, without markers; its
+    // scene frame stays.
     void CopySkeleton(const CSkeleton& other);
     // Level-order walk: from -1 the root; from j the next higher index at j's depth, else the
     // lowest index one level deeper, else -1. Returns false when the walk has ended.
     bool NextByDepth(int& joint) const;
+
+    // The frame of the scene that markers are shown in and measured against.
+    void SetSceneFrame(C3dFrame* frame) { m_pSceneFrame = frame; }
+    C3dFrame* SceneFrame() const { return m_pSceneFrame; }
+    // The frame that carries the markers; none while they are not built.
+    C3dShape* MarkerRoot() const { return m_pMarkerRoot; }
+    // Builds a marker root under the scene frame (after deleting old markers) and, when there is
+    // a root joint, the markers of the whole tree. Needs a scene frame: false without one.
+    bool BuildMarkers();
+    // Deletes every marker and the marker root, which leaves the scene frame.
+    void DestroyMarkers();
+    // After the user moved markers: joint's position and, below it, every bone's up vector and
+    // joint's position are read back from the markers, in the scene frame. Nothing happens
+    // without markers or for an unused joint.
+    void ReadBackMarkers(int joint);
+    // The slot whose marker is shape; -1 when there is none or no markers exist.
+    int FindJointByShape(const C3dShape* shape) const;
+    int FindBoneByShape(const C3dShape* shape) const;
 
 private:
     int FirstFreeJoint() const;
@@ -100,14 +129,20 @@ private:
     int ChildThroughSlot(int joint, int slot) const;
     bool IsInSubtree(int joint, int top) const;
     void Renumber(const std::vector<int>& order);
-    // The joint and bone records, root and max depth of other, without touching anything else.
+    // The joint and bone records, root and max depth of other; this skeleton's markers stay.
     void CopyRecords(const CSkeleton& other);
     void MoveSubtree(int joint, const C3dVector& delta, int level);
     int ComputeDepthsBelow(int joint, int depth, int level);
+    void BuildJointMarker(int joint, C3dFrame* parentMarker, int level);
+    void BuildBoneMarker(int bone, int level);
+    void DestroyJointMarker(int joint, int level);
+    void ReadBackBelow(int joint, int level);
 
     int m_root = -1;
     int m_maxDepth = 0;
     CJoint m_joints[SKELETON_MAX_JOINTS];
     CBone m_bones[SKELETON_MAX_BONES];
     NameRandom m_random = NameRandom(std::rand);
+    C3dShape* m_pMarkerRoot = nullptr;
+    C3dFrame* m_pSceneFrame = nullptr;
 };
