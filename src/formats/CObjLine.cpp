@@ -78,6 +78,17 @@ std::string_view CObjLine::Statement() const {
     return m_tokens.empty() ? std::string_view{} : m_tokens.front();
 }
 
+int CObjLine::ElementKind() const {
+    std::string_view statement = Statement();
+    if (statement == "v") {
+        return OBJ_VERTEX;
+    }
+    if (statement == "vt") {
+        return OBJ_TEX_VERTEX;
+    }
+    return statement == "vn" ? OBJ_NORMAL : -1;
+}
+
 int CObjLine::OperandCount() const {
     return m_tokens.empty() ? 0 : static_cast<int>(m_tokens.size()) - 1;
 }

@@ -11,6 +11,9 @@
 // Longest statement line read, in characters; longer ones are refused rather than misread.
 constexpr std::size_t OBJ_MAX_LINE = 255;
 
+// The elements the "v", "vt" and "vn" statements add, as indices of per-kind tables.
+enum ObjElementKind { OBJ_VERTEX = 0, OBJ_TEX_VERTEX = 1, OBJ_NORMAL = 2, OBJ_ELEMENT_KINDS = 3 };
+
 // The numbers written in one corner token "v", "v/t", "v//n" or "v/t/n"; an empty or missing
 // field is absent.
 struct ObjCornerNumbers {
@@ -29,6 +32,8 @@ public:
     bool IsTooLong() const;
     // The first token ("v", "f", ...); empty for a line without tokens.
     std::string_view Statement() const;
+    // The element kind a "v", "vt" or "vn" statement adds; -1 for any other line.
+    int ElementKind() const;
     // Tokens after the statement.
     int OperandCount() const;
     std::string_view Operand(int index) const;

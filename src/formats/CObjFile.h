@@ -1,0 +1,51 @@
+#pragma once
+// Wavefront OBJ files: the "o" statements are the objects of the table. A file is read as one
+// object, as all objects at once (vertex groups from the objects), or as a run of objects that
+// become the frames of a vertex animation; a mesh is written as one file with its triangle
+// groups and materials.
+//
+// Reading opens the file with OpenTextRead, writing with OpenTextWrite; the caller closes it.
+// A read that fails leaves the mesh empty and says why in Error(), with the line number when a
+// line is at fault.
+
+#include "formats/CDataFile.h"
+#include "formats/CObjReader.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class CMesh;
+
+class CObjFile : public CDataFile {
+public:
+    // "Load All" or one frame, when the file holds more than one object.
+    bool ChooseImportOption(CPrompter& prompter, const std::string& title, int& defaultObject,
+                            int& sequence, int& object, bool& loadAll, bool framesMode) override;
+
+    // Reads object `object` of the table into the mesh, or with loadAll the whole file (object
+    // 0 or -1). The mesh is cleared first; its object and mesh names become the row's name, or
+    // the file title + "1" with loadAll. Groups, materials and texture vertices the file lacks
+    // are completed as for every import; one object read alone gets one vertex group per
+    // triangle group. False, the mesh empty, for an object outside the table, a file or object
+    // without vertices, or a file fault.
+    bool ReadMesh(CMesh& mesh, int object, bool loadAll);
+
+    // Writes the mesh; the full path of the file written, or none when writing failed.
+    std::optional<std::string> WriteMesh(const CMesh& mesh);
+
+    // Why the last read or write failed.
+    const std::string& Error() const { return m_error; }
+
+protected:
+    // One row per "o" statement, starting at the "o" line or the blank and comment lines right
+    // before it; a file without "o" is one object named file title + "1".
+    void ScanObjects() override;
+
+private:
+    bool Refuse(CMesh& mesh, const std::string& reason);
+
+    // Where each row's reading starts, parallel to the object table.
+    std::vector<ObjReadStart> m_starts;
+    std::string m_error;
+};
