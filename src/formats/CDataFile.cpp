@@ -382,9 +382,29 @@ bool CDataFile::RunFrameChooser(CPrompter& prompter, const std::string& title,
     if (answer.data >= static_cast<int>(names.size())) {
         return false;
     }
-    object = std::max(answer.data, 0);
     sequence = answer.data <= -2 ? -answer.data - 2 : -1;
+    object = sequence >= 0 ? FirstOfSequence(names, sequence) : std::max(answer.data, 0);
     return true;
+}
+
+// A chosen sequence stands for its first frame: reading the file's first object instead would
+// import a frame of another sequence than the one the user picked.
+int CDataFile::FirstOfSequence(const std::vector<std::string>& names, int sequence) {
+    int found = -1;
+    std::string last;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string base;
+        int number = 0;
+        SplitFrameName(names[i], base, number);
+        if (i == 0 || base != last) {
+            ++found;
+            last = base;
+        }
+        if (found == sequence) {
+            return static_cast<int>(i);
+        }
+    }
+    return 0;
 }
 
 bool CDataFile::ChooseImportOption(CPrompter& prompter, const std::string& title,

@@ -119,9 +119,10 @@ public:
 
     virtual bool GetDefaultObject(int& object);
     // Asks what to import. title empty: the frame chooser's own caption. framesMode offers frame
-    // names, otherwise sequence names. On return object is a position in that list, sequence the
-    // chosen sequence (counted from 0) or -1 when a frame or the root was chosen, and loadAll
-    // whether every object is wanted. False when the user cancelled.
+    // names, otherwise sequence names. On return object is a position in that list (the first
+    // frame of a chosen sequence, 0 for the root), sequence the chosen sequence (counted from 0)
+    // or -1 when a frame or the root was chosen, and loadAll whether every object is wanted.
+    // False when the user cancelled.
     virtual bool ChooseImportOption(CPrompter& prompter, const std::string& title,
                                     int& defaultObject, int& sequence, int& object, bool& loadAll,
                                     bool framesMode);
@@ -150,6 +151,7 @@ private:
     bool RunFrameChooser(CPrompter& prompter, const std::string& title,
                          const std::vector<std::string>& names, int& sequence, int& object);
     static void StoreName(ObjectEntry& row, const std::string& name);
+    static int FirstOfSequence(const std::vector<std::string>& names, int sequence);
 
     bool m_scanned = false;
     int m_objectCount = 0;
