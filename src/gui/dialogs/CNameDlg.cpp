@@ -23,6 +23,7 @@ CNameDlg::CNameDlg(const std::string& caption, const std::string& initial, QWidg
     field->addStretch();
     auto* buttons = new QVBoxLayout;
     CDialogControls::AddOkCancel(this, buttons);
+    buttons->addStretch();
     layout->addLayout(field, 1);
     layout->addLayout(buttons);
 }

@@ -12,11 +12,14 @@
 inline constexpr int NAME_LIST_COMBO = 1040;
 
 // The limit applies to what the user types; an entry longer than the limit is still shown
-// whole when selected, which a plain maximum length would cut.
-static QValidator* LengthLimit(int limit, QObject* parent) {
+// whole when selected, which a plain maximum length would cut. A limit of 0 or less sets none.
+static void LimitTyping(QLineEdit* edit, int limit) {
+    if (limit <= 0) {
+        return;
+    }
     QRegularExpression pattern(QStringLiteral("^.{0,%1}$").arg(limit),
                                QRegularExpression::DotMatchesEverythingOption);
-    return new QRegularExpressionValidator(pattern, parent);
+    edit->setValidator(new QRegularExpressionValidator(pattern, edit));
 }
 
 CNameListDlg::CNameListDlg(const NameListRequest& request, QWidget* parent)
@@ -34,7 +37,7 @@ CNameListDlg::CNameListDlg(const NameListRequest& request, QWidget* parent)
     for (const std::string& name : m_names) {
         m_combo->addItem(CDialogText::ToQt(name));
     }
-    m_combo->lineEdit()->setValidator(LengthLimit(std::max(request.limit, 0), m_combo));
+    LimitTyping(m_combo->lineEdit(), request.limit);
     m_combo->setCurrentIndex(CNameListChoice::InitialSelection(m_names, request.initial));
 
     auto* layout = new QHBoxLayout(this);

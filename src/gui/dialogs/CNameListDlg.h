@@ -1,7 +1,8 @@
 #pragma once
 // The general name chooser: a drop-down combo box (control 1040) of the request's names with an
 // edit field, OK and Cancel. Closing with OK answers the entry shown as selected, else the first
-// entry equal to the typed text ignoring case (CNameListChoice).
+// entry equal to the typed text ignoring case (CNameListChoice). The request's limit bounds the
+// length of typed text (0 or less: no bound).
 
 #include "platform/CPrompter.h"
 

@@ -24,6 +24,7 @@ CPolygonCountDlg::CPolygonCountDlg(QWidget* parent)
     field->addStretch();
     auto* buttons = new QVBoxLayout;
     CDialogControls::AddOkCancel(this, buttons);
+    buttons->addStretch();
     layout->addLayout(field, 1);
     layout->addLayout(buttons);
 }
