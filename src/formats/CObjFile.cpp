@@ -2,8 +2,13 @@
 
 #include "formats/CObjWriter.h"
 #include "mesh/CMesh.h"
+#include "skeleton/CAnimation.h"
 
 #include <filesystem>
+#include <memory>
+
+// Vertex animations read from OBJ files play at this rate; the format has no rate of its own.
+constexpr float OBJ_FRAME_RATE = 15.0f;
 
 bool CObjFile::ChooseImportOption(CPrompter& prompter, const std::string& title, int& defaultObject,
                                   int& sequence, int& object, bool& loadAll, bool framesMode) {
@@ -73,6 +78,61 @@ bool CObjFile::ReadMesh(CMesh& mesh, int object, bool loadAll) {
     CObjReader reader(*this, mesh, loadAll);
     if (!reader.Read(start)) {
         return Refuse(mesh, reader.Error());
+    }
+    return true;
+}
+
+bool CObjFile::Refuse(CAnimation& animation, const std::string& reason) {
+    animation.ClearAnimation();
+    m_error = reason;
+    return false;
+}
+
+// The animation is named after the first frame actually read, so that choosing a later
+// sequence does not name it after the file's first one.
+bool CObjFile::ReadFrames(CAnimation& animation, int sequence, int frame, bool loadAll) {
+    animation.ClearAnimation();
+    m_error.clear();
+    EnsureScanned();
+    std::vector<std::string> names;
+    int count = 0;
+    ListFrameNames(count, names, loadAll ? 1 : 0);
+    int first = 0;
+    int run = 0;
+    if (!CAnimation::SelectFrames(first, run, names, sequence, frame) || run < 1) {
+        return Refuse(animation, "the file has no such sequence or frame");
+    }
+    auto mesh = std::make_unique<CMesh>();
+    if (!mesh->Allocate(MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS,
+                        MESH_MAX_ELEMENTS)) {
+        return Refuse(animation, "out of memory");
+    }
+    for (int i = 0; i < run; ++i) {
+        const std::string& name = names[static_cast<std::size_t>(first + i)];
+        if (!ReadMesh(*mesh, first + i, loadAll)) {
+            return Refuse(animation, "frame '" + name + "': " + m_error);
+        }
+        if (i == 0) {
+            if (!animation.AllocVertexFrames(run, mesh->VertexCount())) {
+                return Refuse(animation, "out of memory");
+            }
+            std::string base;
+            int number = 0;
+            SplitFrameName(name, base, number);
+            animation.SetKind(ANIMATION_KIND_VERTEX);
+            animation.SetFrameRate(OBJ_FRAME_RATE);
+            animation.SetName(base);
+        } else if (mesh->VertexCount() != animation.VerticesPerFrame()) {
+            return Refuse(animation, "frame '" + name + "' has " +
+                                         std::to_string(mesh->VertexCount()) +
+                                         " vertices, the first frame " +
+                                         std::to_string(animation.VerticesPerFrame()));
+        }
+        VertexFrame* vertexFrame = animation.GetVertexFrame(i);
+        if (vertexFrame == nullptr) {
+            return Refuse(animation, "the frames could not be made");
+        }
+        CAnimation::EncodeVertexFrame(*mesh, *vertexFrame);
     }
     return true;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class CAnimation;
 class CMesh;
 
 class CObjFile : public CDataFile {
@@ -31,6 +32,13 @@ public:
     // without vertices, or a file fault.
     bool ReadMesh(CMesh& mesh, int object, bool loadAll);
 
+    // Reads the run of objects that sequence and frame select (as CAnimation::SelectFrames over
+    // the frame names; with loadAll the whole file is the one frame) as the frames of a vertex
+    // animation at 15 frames per second, named after the base name of the first frame read.
+    // Every object must hold as many vertices as the first. False, the animation cleared, when
+    // the choice selects nothing or an object cannot be read.
+    bool ReadFrames(CAnimation& animation, int sequence, int frame, bool loadAll);
+
     // Writes the mesh; the full path of the file written, or none when writing failed.
     std::optional<std::string> WriteMesh(const CMesh& mesh);
 
@@ -44,6 +52,7 @@ protected:
 
 private:
     bool Refuse(CMesh& mesh, const std::string& reason);
+    bool Refuse(CAnimation& animation, const std::string& reason);
 
     // Where each row's reading starts, parallel to the object table.
     std::vector<ObjReadStart> m_starts;
