@@ -145,11 +145,8 @@ std::optional<std::string> CQtPrompter::AskFile(const FileRequest& request, bool
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
     }
-    std::string extension = request.defaultExtension;
-    if (!extension.empty() && extension.front() == '.') {
-        extension.erase(0, 1);
-    }
-    dialog.setDefaultSuffix(CDialogText::ToQt(extension));
+    // The toolkit drops a leading dot itself, so ".bmp" and "bmp" both work.
+    dialog.setDefaultSuffix(CDialogText::ToQt(request.defaultExtension));
     if (!request.initialPath.empty()) {
         QFileInfo initial(QFile::decodeName(request.initialPath.c_str()));
         if (initial.isDir()) {

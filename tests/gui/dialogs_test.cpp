@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -730,6 +731,22 @@ void AcceptFileName(QWidget* dialog, const QString& name) {
     }
 }
 
+// The names the file dialog lists in its folder once it has read it.
+QStringList ListedFiles(QWidget* dialog) {
+    auto* view = Find<QAbstractItemView>(dialog, "listView");
+    QStringList names;
+    if (view == nullptr) {
+        return names;
+    }
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; }, WAIT_MS))
+        << "the folder was never listed";
+    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+        names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+    }
+    return names;
+}
+
 void Touch(const QString& path) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -738,26 +755,30 @@ void Touch(const QString& path) {
 TEST_F(Dialogs, OpenFileUsesTheFiltersAndRequiresAnExistingFile) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    Touch(folder.filePath("walk.obj"));
+    Touch(folder.filePath("WALK.OBJ"));
+    Touch(folder.filePath("notes.txt"));
     FileRequest request;
     request.filter = "Wavefront (*.obj)|*.obj|Quorvane (*.kvr)|*.kvr|All Files (*.*)|*.*||";
     request.mustExist = true;
     request.initialPath = QFile::encodeName(folder.path()).toStdString();
-    QStringList filters;
+    QStringList filters, listed;
     bool missingRefused = false;
     WhenModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         filters = dialog->nameFilters();
+        listed = ListedFiles(dialog);
         // A name of no existing file cannot be opened: the button stays disabled.
         AcceptFileName(dialog, "missing.obj");
         missingRefused = dialog->isVisible() && !AcceptButton(dialog)->isEnabled();
-        AcceptFileName(dialog, "walk.obj");
+        AcceptFileName(dialog, "WALK.OBJ");
     });
     std::optional<std::string> path = m_prompter.AskOpenFile(request);
     EXPECT_EQ(filters, QStringList({"Wavefront (*.obj)", "Quorvane (*.kvr)", "All Files (*)"}));
+    // Extensions compare ignoring case, so the upper-case file is offered under "*.obj".
+    EXPECT_EQ(listed, QStringList({"WALK.OBJ"}));
     EXPECT_TRUE(missingRefused);
-    EXPECT_EQ(path, QFile::encodeName(folder.filePath("walk.obj")).toStdString());
+    EXPECT_EQ(path, QFile::encodeName(folder.filePath("WALK.OBJ")).toStdString());
 
     WhenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     EXPECT_EQ(m_prompter.AskOpenFile(request), std::nullopt);
@@ -769,7 +790,7 @@ TEST_F(Dialogs, SaveFileAddsTheDefaultExtensionAndAsksBeforeReplacing) {
     Touch(folder.filePath("old.kvr"));
     FileRequest request;
     request.filter = "Quorvane (*.kvr)|*.kvr|All Files (*.*)|*.*||";
-    request.defaultExtension = "kvr";
+    request.defaultExtension = ".kvr"; // a leading dot is taken as well
     request.initialPath = QFile::encodeName(folder.filePath("untitled.kvr")).toStdString();
     QString offered;
     WhenModal([&](QWidget* dialog) {
