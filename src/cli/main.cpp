@@ -1,3 +1,5 @@
 #include "cli/CCliApp.h"
 
-int main(int argc, char** argv) { return CCliApp().Run(argc, argv); }
+int main(int argc, char** argv) {
+    return CCliApp().Run(argc, argv);
+}

@@ -11,14 +11,18 @@ std::vector<std::string> CScriptedPrompter::Captions() const {
 ScriptedAnswer CScriptedPrompter::Next(PromptRecord record) {
     m_questions.push_back(std::move(record));
     if (m_answers.empty()) {
-        return {.ok = false};
+        ScriptedAnswer cancel;
+        cancel.ok = false;
+        return cancel;
     }
     ScriptedAnswer answer = m_answers.front();
     m_answers.pop_front();
     return answer;
 }
 
-void CScriptedPrompter::MessageOk(const std::string& text) { Next({"MessageOk", text, {}, {}}); }
+void CScriptedPrompter::MessageOk(const std::string& text) {
+    Next({"MessageOk", text, {}, {}});
+}
 
 bool CScriptedPrompter::MessageOkCancel(const std::string& text) {
     return Next({"MessageOkCancel", text, {}, {}}).ok;
@@ -46,8 +50,7 @@ static NameListAnswer ToNameListAnswer(const ScriptedAnswer& answer,
     }
     result.index = answer.index;
     result.text = answer.text;
-    if (result.text.empty() && result.index >= 0 &&
-        result.index < static_cast<int>(names.size())) {
+    if (result.text.empty() && result.index >= 0 && result.index < static_cast<int>(names.size())) {
         result.text = names[static_cast<std::size_t>(result.index)];
     }
     return result;
@@ -152,4 +155,6 @@ std::optional<std::string> CScriptedPrompter::AskSaveFile(const FileRequest& req
     return answer.text;
 }
 
-void CScriptedPrompter::ShowAbout() { Next({"ShowAbout", "About", {}, {}}); }
+void CScriptedPrompter::ShowAbout() {
+    Next({"ShowAbout", "About", {}, {}});
+}

@@ -7,30 +7,42 @@
 #include <deque>
 
 struct ScriptedAnswer {
-    bool ok = true;          // OK rather than Cancel
-    int code = 0;            // explicit result code (PROMPT_PREVIEW); 0 derives it from ok
-    int index = -1;          // name lists
-    int data = -1;           // frame tree
-    std::string text;        // names, chosen text, file paths
-    std::vector<int> numbers;                // property and control-device values
-    std::uint32_t attributes = 0;            // property dialogs
-    std::vector<std::string> list, list2;    // reorder, rigid bones
+    bool ok = true;               // OK rather than Cancel
+    int code = 0;                 // explicit result code (PROMPT_PREVIEW); 0 derives it from ok
+    int index = -1;               // name lists
+    int data = -1;                // frame tree
+    std::string text;             // names, chosen text, file paths
+    std::vector<int> numbers;     // property and control-device values
+    std::uint32_t attributes = 0; // property dialogs
+    std::vector<std::string> list, list2; // reorder, rigid bones
 };
 
 struct PromptRecord {
     std::string kind;    // the CPrompter operation, e.g. "MessageOk"
     std::string caption; // caption, or message text for message boxes
     std::vector<std::string> list;
-    std::string extra;   // initial text, file filter
+    std::string extra; // initial text, file filter
 };
 
 class CScriptedPrompter : public CPrompter {
 public:
     void Queue(ScriptedAnswer answer) { m_answers.push_back(std::move(answer)); }
-    void QueueOk() { Queue({}); }
-    void QueueCancel() { Queue({.ok = false}); }
-    void QueueText(const std::string& text) { Queue({.text = text}); }
-    void QueueIndex(int index) { Queue({.index = index}); }
+    void QueueOk() { Queue(ScriptedAnswer{}); }
+    void QueueCancel() {
+        ScriptedAnswer answer;
+        answer.ok = false;
+        Queue(answer);
+    }
+    void QueueText(const std::string& text) {
+        ScriptedAnswer answer;
+        answer.text = text;
+        Queue(answer);
+    }
+    void QueueIndex(int index) {
+        ScriptedAnswer answer;
+        answer.index = index;
+        Queue(answer);
+    }
 
     const std::vector<PromptRecord>& Questions() const { return m_questions; }
     // The captions or message texts asked, in order.

@@ -1,0 +1,217 @@
+#include "mesh/CModelDispatch.h"
+
+#include "formats/CObjFile.h"
+#include "mesh/CMesh.h"
+#include "platform/CPrompter.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+const std::array<ModelFormat, MODEL_FORMAT_COUNT> MODEL_FORMATS = {{
+    {".3ds", "3D Studio Files (*.3ds)", false, false},
+    {".bvh", "Biovision Files (*.bvh)", false, false},
+    {".dxf", "AutoCAD Files (*.dxf)", false, false},
+    {".fm", "Heretic II Files (.fm)", false, false},
+    {".md2", "Quake 2 Files (*.md2)", false, false},
+    {".obj", "WaveFront Files (*.obj)", true, true},
+    {".kvr", "Quorvane (*.kvr)", false, false},
+    {".scm", "Rune Models (*.scm)", false, false},
+    {".u", "Unreal Packages (*.u)", false, false},
+    {".ums", "Rune Packages (*.ums)", false, false},
+    {".x", "DirectX Files (*.x)", false, false},
+}};
+
+namespace {
+
+constexpr int MAX_ELEMENTS = 8192;
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> Fail(MeshIoFailure& failure, std::string reason) {
+    failure.reason = std::move(reason);
+    return std::nullopt;
+}
+
+std::string Unsupported(int format, bool reading) {
+    if (format < 0) {
+        return reading ? "the file type is not one this program reads"
+                       : "the file type is not one this program writes";
+    }
+    return std::string(MODEL_FORMATS[static_cast<std::size_t>(format)].filterName) +
+           (reading ? " are not read by this program" : " are not written by this program");
+}
+
+std::optional<std::string> AskPath(CPrompter& prompter, bool save) {
+    FileRequest request;
+    request.filter = BuildModelFilter();
+    request.defaultExtension = "3ds";
+    request.mustExist = !save;
+    return save ? prompter.AskSaveFile(request) : prompter.AskOpenFile(request);
+}
+
+// Reads an OBJ file into the temporary, after the "Load All" / "Select Frame" choice.
+bool ReadObj(const std::string& path, CMesh& temporary, CPrompter& prompter,
+             MeshIoFailure& failure) {
+    CObjFile file;
+    if (!file.OpenTextRead(path)) {
+        failure.reason = "the file could not be opened";
+        return false;
+    }
+    int defaultObject = 0;
+    int sequence = -1;
+    int object = 0;
+    bool loadAll = false;
+    if (!file.ChooseImportOption(prompter, "", defaultObject, sequence, object, loadAll, true)) {
+        failure.reason.clear();
+        return false;
+    }
+    if (!file.ReadMesh(temporary, object, loadAll)) {
+        failure.reason = file.Error().empty() ? "the file could not be read" : file.Error();
+        return false;
+    }
+    return true;
+}
+
+bool ReadFormat(int format, const std::string& path, CMesh& temporary, CPrompter& prompter,
+                MeshIoFailure& failure) {
+    switch (format) {
+    case MODEL_OBJ:
+        return ReadObj(path, temporary, prompter, failure);
+    default:
+        failure.reason = Unsupported(format, true);
+        return false;
+    }
+}
+
+// Every format but the project and model files names the mesh through the user, who is offered
+// "mesh"; those two keep the name stored in the file.
+bool NameMesh(int format, CMesh& temporary, CPrompter& prompter) {
+    if ((format == MODEL_KVR || format == MODEL_SCM) && !temporary.MeshName().empty()) {
+        return true;
+    }
+    std::optional<std::string> name =
+        prompter.AskName("Please enter a name for this mesh:", "mesh");
+    if (!name) {
+        return false;
+    }
+    temporary.SetMeshName(*name);
+    return true;
+}
+
+std::optional<std::string> WriteFormat(int format, const CMesh& mesh, const std::string& path,
+                                       MeshIoFailure& failure) {
+    if (format != MODEL_OBJ) {
+        return Fail(failure, Unsupported(format, false));
+    }
+    CObjFile file;
+    if (!file.OpenTextWrite(path)) {
+        return Fail(failure, "the file could not be created");
+    }
+    std::optional<std::string> written = file.WriteMesh(mesh);
+    file.Close();
+    if (!written) {
+        return Fail(failure, file.Error().empty() ? "the file could not be written" : file.Error());
+    }
+    return written;
+}
+
+} // namespace
+
+int ClassifyModelExtension(std::string_view path) {
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos) {
+        return -1;
+    }
+    std::string_view extension = path.substr(dot);
+    for (int i = 0; i < MODEL_FORMAT_COUNT; ++i) {
+        if (EqualIgnoringCase(extension, MODEL_FORMATS[static_cast<std::size_t>(i)].extension)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+std::string BuildModelFilter() {
+    std::string filter;
+    for (const ModelFormat& format : MODEL_FORMATS) {
+        filter += std::string(format.filterName) + "|*" + format.extension + "|";
+    }
+    return filter + "All Files (*.*)|*.*||";
+}
+
+std::optional<std::string> ImportMesh(CMesh& mesh, const std::string& path, CPrompter& prompter,
+                                      MeshIoFailure& failure) {
+    failure.reason.clear();
+    std::string chosen = path;
+    if (chosen.empty()) {
+        std::optional<std::string> asked = AskPath(prompter, false);
+        if (!asked) {
+            return std::nullopt;
+        }
+        chosen = *asked;
+    }
+    int format = ClassifyModelExtension(chosen);
+    CMesh temporary;
+    if (!temporary.Allocate(MAX_ELEMENTS, MAX_ELEMENTS, MAX_ELEMENTS, MAX_ELEMENTS)) {
+        return Fail(failure, "there is not enough memory");
+    }
+    if (!ReadFormat(format, chosen, temporary, prompter, failure)) {
+        return std::nullopt;
+    }
+    temporary.SetTriangleCount(temporary.TriangleCount());
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(chosen, error);
+    temporary.SetSourcePath(error ? chosen : full.string());
+    if (!NameMesh(format, temporary, prompter)) {
+        return std::nullopt;
+    }
+    if (!mesh.CopyFrom(temporary)) {
+        mesh.Clear();
+        return Fail(failure, "there is not enough memory");
+    }
+    return mesh.SourcePath();
+}
+
+std::optional<std::string> ExportMesh(CMesh& mesh, const std::string& path, CPrompter& prompter,
+                                      MeshIoFailure& failure) {
+    failure.reason.clear();
+    std::string chosen = path;
+    if (chosen.empty()) {
+        std::optional<std::string> asked = AskPath(prompter, true);
+        if (!asked) {
+            return std::nullopt;
+        }
+        chosen = *asked;
+    }
+    int format = ClassifyModelExtension(chosen);
+    if (format < 0 || !MODEL_FORMATS[static_cast<std::size_t>(format)].canWrite) {
+        return Fail(failure, Unsupported(format, false));
+    }
+    std::string partial = chosen + ".part";
+    if (!WriteFormat(format, mesh, partial, failure)) {
+        std::remove(partial.c_str());
+        return std::nullopt;
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, chosen, error);
+    if (error) {
+        std::remove(partial.c_str());
+        return Fail(failure, "the file could not be replaced: " + error.message());
+    }
+    std::filesystem::path full = std::filesystem::absolute(chosen, error);
+    mesh.SetSourcePath(error ? chosen : full.string());
+    return mesh.SourcePath();
+}
