@@ -43,7 +43,7 @@ bool CAnimation::AllocJointFrames(int count, int joints) {
 
 bool CAnimation::AllocVertexFrames(int count, int vertices) {
     FreeFrames();
-    if (count < 0 || vertices < 0 || vertices > ANIMATION_MAX_VERTICES) {
+    if (count < 0 || vertices < 0 || vertices > MESH_MAX_ELEMENTS) {
         return false;
     }
     try {

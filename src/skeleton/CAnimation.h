@@ -7,10 +7,12 @@
 // animations, the skeleton and the joint columns.
 
 #include "kit/C3dMatrix.h"
+#include "mesh/MeshLimits.h"
 #include "skeleton/CSkeleton.h"
 #include "skeleton/JointTransform.h"
 #include "skeleton/VertexFrame.h"
 
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,7 +30,8 @@ constexpr int ANIMATION_KIND_BVH_YZX = 7; // not posed
 constexpr int ANIMATION_KIND_NONE = 8;    // cleared: no frames
 
 constexpr float ANIMATION_DEFAULT_RATE = 30.0f;
-constexpr int ANIMATION_MAX_VERTICES = 8192;
+
+class CMesh;
 
 class CAnimation {
 public:
@@ -65,6 +68,32 @@ public:
     // The rotation of a joint element for this kind (identity for kinds that are not posed).
     static C3dMatrix PoseRotation(int kind, const C3dVector& angles);
 
+    // Poses frame f. Joint animations (kinds 0, 3, 4) set every joint of the skeleton to its
+    // posed absolute position P_j (the element offsets turned by the rotations above it, added
+    // down from the root) and, when posed and model are given, move each posed vertex whose
+    // model vertex v has joint j as its first vertex group to M_j·v + P_j, M_j being the product
+    // of the rotations from the root down to j. Vertices of no joint keep the model's position.
+    // A vertex animation (kind 2) gives each posed vertex the frame's decoded position of its
+    // model vertex (and, withNormals, the table normal); vertices the frame does not cover keep
+    // the model's position. Other kinds copy the model's positions (and normals) into a posed
+    // mesh that is a plain copy.
+    //
+    // posed must hold the model's vertices: a plain copy (origin empty: posed vertex i comes
+    // from model vertex i) or a sectioned copy (posed vertex i from model vertex origin[i]).
+    // restSkeleton: for a model stored in absolute positions, the skeleton at rest that its
+    // vertex groups are bound to; its vertices then go to M_j·(v - rest_j) + P_j, so that a
+    // model at rest stays where it is. None for a model stored relative to its joints.
+    // withNormals recomputes the posed normals of a joint pose. False, nothing changed, for a
+    // frame outside the animation; false when the normals cannot be computed.
+    bool ApplyPose(CMesh* posed, std::span<const int> origin, const CMesh* model, int frame,
+                   bool withNormals, const CSkeleton* restSkeleton = nullptr);
+
+    // Packs the mesh's vertices (as many as the frame holds) into frame: per axis the range of
+    // the positions maps onto 0..255 (scale = range / 255, translate = minimum; a flat axis gets
+    // scale 0 and stores 0), and each vertex's normal becomes the nearest table entry (0 for a
+    // vertex without triangles).
+    static void EncodeVertexFrame(const CMesh& mesh, VertexFrame& frame);
+
     int FrameCount() const { return m_frameCount; }
     int JointsPerFrame() const { return m_jointsPerFrame; }
     int VerticesPerFrame() const { return m_verticesPerFrame; }
@@ -85,7 +114,23 @@ public:
     void RefreshJointColumns() { m_skeleton.UsedJoints(&m_jointColumns); }
 
 private:
+    struct JointPose {
+        C3dMatrix m_rotation;
+        C3dVector m_position;
+        bool m_posed = false;
+    };
+    using JointPoses = std::array<JointPose, SKELETON_MAX_JOINTS>;
+
     void FreeFrames();
+    bool IsJointKind() const;
+    void PoseJoints(int frame, JointPoses& poses);
+    void PoseBelow(int joint, const C3dMatrix& parentRotation, const C3dVector& parentPosition,
+                   std::span<const JointTransform> elements, const JointList& columnOf,
+                   JointPoses& poses, int level);
+    static void PoseJointVertices(CMesh& posed, std::span<const int> origin, const CMesh& model,
+                                  const JointPoses& poses, const CSkeleton* restSkeleton);
+    void PoseVertexFrame(CMesh& posed, std::span<const int> origin, const CMesh& model, int frame,
+                         bool withNormals) const;
 
     int m_frameCount = 0;
     int m_jointsPerFrame = 0;
