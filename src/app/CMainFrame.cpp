@@ -1,0 +1,305 @@
+#include "app/CMainFrame.h"
+
+#include "kit/C3dDirLight.h"
+#include "kit/C3dScene.h"
+#include "kit/C3dShape.h"
+#include "kit/C3dWnd.h"
+#include "platform/CPrompter.h"
+#include "platform/CSettings.h"
+#include "platform/CStatusSink.h"
+#include "view/CCameraPresets.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+namespace {
+
+const char* const kSettings = "Settings";
+const char* const kWindow = "Settings\\Window";
+const char* const kOptions = "Settings\\Options";
+
+std::string WorkingDirectory() {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::current_path(error);
+    if (error) {
+        return {};
+    }
+    std::string text = path.string();
+    if (text.empty() || text.back() != std::filesystem::path::preferred_separator) {
+        text += std::filesystem::path::preferred_separator;
+    }
+    return text;
+}
+
+// Cutting formatted text at a byte count may split a UTF-8 sequence; the broken tail is dropped
+// so the status bar never shows a replacement character.
+void DropBrokenUtf8Tail(std::string& text) {
+    std::size_t lead = text.size();
+    int continuation = 0;
+    while (lead > 0 && continuation < 4 &&
+           (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) {
+        --lead;
+        ++continuation;
+    }
+    if (lead == 0) {
+        return;
+    }
+    unsigned char first = static_cast<unsigned char>(text[lead - 1]);
+    int length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    if (length > 1 && continuation + 1 < length) {
+        text.resize(lead - 1);
+    }
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CPrompter& prompter, CSettings& settings, CStatusSink& status, C3dWnd& wnd3d)
+    : m_prompter(prompter), m_settings(settings), m_status(status), m_recentFiles(settings),
+      m_wnd3d(wnd3d), m_workDir(WorkingDirectory()) {
+    // The undo copy takes snapshots of any model without reallocating.
+    m_undoModel.Allocate(MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS,
+                         MESH_MAX_ELEMENTS);
+    MakeColorTextures();
+    ReadSettings();
+    m_recentFiles.Load();
+    BindCommands();
+}
+
+CMainFrame::~CMainFrame() {
+    WriteSettings();
+    m_recentFiles.Save();
+    m_model.Release();
+    m_undoModel.Release();
+    DeleteScene();
+    SetSelection(nullptr);
+    for (C3dTexture* texture :
+         {&m_blackTexture, &m_whiteTexture, &m_redTexture, &m_greenTexture, &m_blueTexture}) {
+        texture->Release();
+    }
+}
+
+void CMainFrame::MakeColorTextures() {
+    m_blackTexture.MakeSolidColor(32, 0, 0, 0);
+    m_blackTexture.SetTransparentColor(0, 0, 0);
+    m_blackTexture.SetDecalTransparency(true);
+    m_whiteTexture.MakeSolidColor(32, 255, 255, 255);
+    m_redTexture.MakeSolidColor(32, 255, 0, 0);
+    m_greenTexture.MakeSolidColor(32, 0, 255, 0);
+    m_blueTexture.MakeSolidColor(256, 0, 0, 255);
+}
+
+void CMainFrame::ReadSettings() {
+    m_controlDevice = m_settings.GetInt(kSettings, "ControlDevice", 0);
+    m_controlObject = m_settings.GetInt(kSettings, "ControlObject", 0);
+    m_controlType = m_settings.GetInt(kSettings, "ControlType", 0);
+    WindowRect defaults;
+    m_windowRect.top = m_settings.GetInt(kWindow, "Top", defaults.top);
+    m_windowRect.left = m_settings.GetInt(kWindow, "Left", defaults.left);
+    m_windowRect.width = m_settings.GetInt(kWindow, "Width", defaults.width);
+    m_windowRect.height = m_settings.GetInt(kWindow, "Height", defaults.height);
+    m_showSelectionBox = m_settings.GetInt(kOptions, "ViewSel", 1) != 0;
+    m_showHitPoint = m_settings.GetInt(kOptions, "ViewHit", 1) != 0;
+}
+
+void CMainFrame::WriteSettings() {
+    m_settings.SetInt(kSettings, "ControlDevice", m_controlDevice);
+    m_settings.SetInt(kSettings, "ControlObject", m_controlObject);
+    m_settings.SetInt(kSettings, "ControlType", m_controlType);
+    m_settings.SetInt(kWindow, "Top", m_windowRect.top);
+    m_settings.SetInt(kWindow, "Left", m_windowRect.left);
+    m_settings.SetInt(kWindow, "Width", m_windowRect.width);
+    m_settings.SetInt(kWindow, "Height", m_windowRect.height);
+    m_settings.SetInt(kOptions, "ViewSel", m_showSelectionBox ? 1 : 0);
+    m_settings.SetInt(kOptions, "ViewHit", m_showHitPoint ? 1 : 0);
+}
+
+void CMainFrame::BindCommands() {
+    m_commands.Bind(ID_FILE_NEW, [this] { ResetWorkingSet(); });
+    m_commands.Bind(
+        ID_EDIT_UNDO, [this] { OnUndo(); }, {}, [this] { return m_undoAvailable; });
+    m_commands.Bind(
+        ID_VIEW_CURSOR, [this] { m_onDemandRedraw = !m_onDemandRedraw; },
+        [this] { return m_onDemandRedraw; });
+    m_commands.Bind(ID_VIEW_REFRESH, [this] { RequestRedraw(); });
+    m_commands.Bind(ID_APP_ABOUT, [this] { m_prompter.ShowAbout(); });
+}
+
+bool CMainFrame::Create() {
+    m_solid = true;
+    m_textured = false;
+    m_houseLights = false;
+    m_blueScreen = false;
+    bool created = ResetWorkingSet();
+    SetSelection(nullptr);
+    return created;
+}
+
+void CMainFrame::DeleteScene() {
+    if (!m_pScene) {
+        return;
+    }
+    // The skeleton owns its markers but they hang in the scene; they go first, and the skeleton
+    // forgets the scene frame it measured against.
+    m_skeletonAnim.Skeleton().DestroyMarkers();
+    m_skeletonAnim.Skeleton().SetSceneFrame(nullptr);
+    m_pScene->ClearBackground();
+    m_wnd3d.SetScene(nullptr);
+    // Every shape and overlay the frame made is owned by the scene and dies with it.
+    m_pScene.reset();
+    m_pPosedShape = nullptr;
+    m_pModelShape = nullptr;
+    m_pSelected = nullptr;
+    m_pSelectionBox = nullptr;
+    m_pSelectionMarkers = nullptr;
+    m_pAxes = nullptr;
+    m_pDividingPlane = nullptr;
+}
+
+bool CMainFrame::CreateScene() {
+    m_pScene.reset(new (std::nothrow) C3dScene);
+    if (!m_pScene) {
+        return false;
+    }
+    auto* light = new (std::nothrow) C3dDirLight({0.8f, 0.8f, 0.8f});
+    if (light != nullptr) {
+        m_pScene->Own(light);
+        m_pScene->AddChild(light);
+        light->SetPosition({2, -2, 5});
+        light->SetOrientation({-1, 1, -1}, {0, 1, 0});
+    }
+    return true;
+}
+
+bool CMainFrame::ResetWorkingSet() {
+    m_projectPath.clear();
+    RequestRedraw();
+
+    m_loop = true;
+    m_playing = false;
+    m_stepping = false;
+    m_rebuildPosed = false;
+    m_playSpeed = 0.0f;
+
+    m_model.Clear();
+    m_undoModel.Clear();
+    m_animation.ClearAnimation();
+
+    DeleteScene();
+    m_curVertexGroup = MESH_NONE;
+    m_curFaceGroup = MESH_NONE;
+    SetSelection(nullptr);
+
+    if (!CreateScene()) {
+        return false;
+    }
+    ApplyAmbientLight();
+    m_cameraDistance = DEFAULT_CAMERA_DISTANCE;
+    SetCameraView(0);
+    m_wnd3d.SetScene(m_pScene.get());
+    m_orthographic = false;
+    UpdateBackground();
+
+    m_showModel = true;
+    m_showSkeleton = true;
+    ForgetUndo();
+    return true;
+}
+
+void CMainFrame::ApplyAmbientLight() {
+    if (m_pScene) {
+        float level = m_houseLights ? 0.8f : 0.4f;
+        m_pScene->SetAmbientLight({level, level, level});
+    }
+}
+
+void CMainFrame::UpdateBackground() {
+    m_wnd3d.Render(0.0);
+    if (!m_pScene) {
+        return;
+    }
+    const C3dTexture& source = m_blueScreen ? m_blueTexture : m_blackTexture;
+    auto copy = std::unique_ptr<C3dTexture>(new (std::nothrow) C3dTexture);
+    if (!copy || !copy->LoadImage(source.GetImage())) {
+        return;
+    }
+    copy->SetName(source.GetName());
+    std::uint32_t key = source.GetTransparentColor();
+    copy->SetTransparentColor(std::uint8_t(key >> 16), std::uint8_t(key >> 8), std::uint8_t(key));
+    copy->SetDecalTransparency(source.GetDecalTransparency());
+    // Earlier copies stay owned by the scene until the scene is replaced.
+    C3dTexture* shown = copy.get();
+    if (m_pScene->Own(copy.get())) {
+        copy.release();
+        m_pScene->SetBackground(shown);
+    }
+}
+
+void CMainFrame::SetCameraView(int view) {
+    m_cameraView = view;
+    if (m_pScene) {
+        CCameraPresets::Apply(*m_pScene, view, m_cameraDistance);
+    }
+    RequestRedraw();
+}
+
+void CMainFrame::ShowStatus(const char* format, ...) {
+    char buffer[STATUS_MAX_LENGTH + 1];
+    va_list arguments;
+    va_start(arguments, format);
+    int written = std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+    std::string text = written < 0 ? std::string() : std::string(buffer);
+    if (written > static_cast<int>(STATUS_MAX_LENGTH)) {
+        DropBrokenUtf8Tail(text);
+    }
+    m_status.SetStatusText(text);
+}
+
+void CMainFrame::SetSelection(C3dShape* shape) {
+    m_pSelected = shape;
+    if (shape == nullptr) {
+        m_pickedFace = -1;
+        m_nearVertex = -1;
+        ShowStatus("No selection");
+    } else if (m_pickedFace >= 0 && (shape == m_pModelShape || shape == m_pPosedShape)) {
+        ShowStatus("Selected: %s (face %d @ %3.1f,%3.1f,%3.1f near vert %d)",
+                   shape->GetName().c_str(), m_pickedFace, double(m_hitPoint.x),
+                   double(m_hitPoint.y), double(m_hitPoint.z), m_nearVertex);
+    } else {
+        ShowStatus("Selected: %s", shape->GetName().c_str());
+    }
+    RequestRedraw();
+}
+
+bool CMainFrame::SnapshotForUndo() {
+    m_undoAvailable = m_undoModel.CopyFrom(m_model);
+    return m_undoAvailable;
+}
+
+void CMainFrame::OnUndo() {
+    if (!m_undoAvailable) {
+        m_prompter.MessageOk("Can't undo.");
+        return;
+    }
+    if (!m_model.CopyFrom(m_undoModel)) {
+        m_prompter.MessageOk("Operation failed!");
+        ShowStatus("Failed!");
+        return;
+    }
+    ForgetUndo();
+    RequestRedraw();
+}
+
+bool CMainFrame::OnIdle(std::clock_t now) {
+    if (!m_redrawNeeded && (m_onDemandRedraw || now == m_lastRenderClock)) {
+        return false;
+    }
+    m_lastRenderClock = now;
+    bool rendered = m_wnd3d.Render(1.0);
+    m_redrawNeeded = false;
+    return rendered;
+}
+
+void CMainFrame::OnPlaybackTick() {}

@@ -1,0 +1,170 @@
+#pragma once
+// The owner of the working set: the models, the animations, the skeleton holder, the event
+// library, the selection, every display switch and the 3D scene, for the life of the program.
+// It is not a window: it talks to the user through the seams it is given (questions through the
+// prompter, status text through the sink, settings through the settings) and shows its scene in
+// the 3D window it is given. The window shell builds its menus from m_commands and routes every
+// command back through it.
+//
+// Command handlers of every menu bind to command numbers in m_commands; they live in files of
+// their own and reach the working set through the public members, under the names used
+// throughout the program (m_model, m_pScene, m_editMode, ...).
+//
+// Life: construct (members, colour textures, settings read), then Create (fresh working set,
+// "No selection"); the destructor writes the settings and takes everything down in order.
+
+#include "app/CCommandTable.h"
+#include "app/CRecentFileList.h"
+#include "kit/C3dTexture.h"
+#include "kit/C3dVector.h"
+#include "mesh/CMesh.h"
+#include "skeleton/CAnimation.h"
+
+#include <cstdarg>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+class C3dFrame;
+class C3dScene;
+class C3dShape;
+class C3dWnd;
+class CPrompter;
+class CSettings;
+class CStatusSink;
+
+// The main window's rectangle on the screen, kept in the settings.
+struct WindowRect {
+    int left = 50;
+    int top = 50;
+    int width = 300;
+    int height = 350;
+    constexpr bool operator==(const WindowRect&) const = default;
+};
+
+class CMainFrame {
+public:
+    static constexpr std::size_t STATUS_MAX_LENGTH = 255;
+    static constexpr double DEFAULT_CAMERA_DISTANCE = 100.0;
+
+    CMainFrame(CPrompter& prompter, CSettings& settings, CStatusSink& status, C3dWnd& wnd3d);
+    ~CMainFrame();
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    // Window creation's share of the work: the solid, untextured view with normal lights and
+    // background, a fresh working set and no selection. False when the scene cannot be made.
+    bool Create();
+
+    // "&New": discards the work and starts a new scene with its light, ambient light, front
+    // camera at distance 100 and background. Keeps the skeleton, the libraries, the edit mode,
+    // the control settings and the display switches. False only when no scene could be made; the
+    // frame then has no scene.
+    bool ResetWorkingSet();
+
+    // printf-style text for the status line, cut to 255 characters (never inside a UTF-8
+    // sequence), shown at once.
+    void ShowStatus(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void RequestRedraw() { m_redrawNeeded = true; }
+    // Selects shape (none: nothing) and writes the selection status line.
+    void SetSelection(C3dShape* shape);
+
+    // One level of undo for the working model.
+    // False (and no undo offered) when the copy cannot be made.
+    bool SnapshotForUndo();
+    void ForgetUndo() { m_undoAvailable = false; }
+    // "&Undo": brings back the snapshot, or says "Can't undo." when there is none.
+    void OnUndo();
+
+    // The idle-time render rule, called whenever the program has nothing else to do with the
+    // processor clock's value now. Renders when a redraw was requested or, unless "&Cursor" is
+    // checked, when the clock moved since the last render. True when a frame was rendered.
+    bool OnIdle(std::clock_t now);
+    // The playback timer's tick, every 66 milliseconds.
+    void OnPlaybackTick();
+
+    // Sets the camera to preset view (0 front .. 5 under; others act as front) at the current
+    // distance.
+    void SetCameraView(int view);
+    void ApplyAmbientLight();
+    // Shows a fresh copy of the blue (Blue Screen) or black colour texture behind the scene.
+    void UpdateBackground();
+
+    // The shared colour textures that stand in for flat colours.
+    C3dTexture m_blackTexture; // transparent black with decal transparency; default background
+    C3dTexture m_whiteTexture; // also the texture of a material missing from the library
+    C3dTexture m_redTexture;   // in place of flat blue
+    C3dTexture m_greenTexture; // in place of flat red
+    C3dTexture m_blueTexture;  // 256 x 256; the Blue Screen background
+
+    CPrompter& m_prompter;
+    CSettings& m_settings;
+    CStatusSink& m_status;
+    CCommandTable m_commands;
+    CRecentFileList m_recentFiles;
+
+    std::unique_ptr<C3dScene> m_pScene;
+    C3dWnd& m_wnd3d;
+    double m_cameraDistance = DEFAULT_CAMERA_DISTANCE;
+    int m_cameraView = 0;
+    int m_editMode = 0; // 0 Object, 1 Skeleton, 2 Vertices, 3 Faces, 4 Camera
+    bool m_orthographic = false;
+    bool m_showDividingPlane = false;
+    bool m_showSkeleton = true;
+    bool m_showModel = true;
+    int m_controlObject = 0; // 0 the selected object, 1 the camera
+    int m_controlType = 0;   // 0 position controller, else flying controller
+    int m_controlDevice = 0;
+    WindowRect m_windowRect;
+    bool m_showSelectionBox = true;
+    C3dFrame* m_pSelectionBox = nullptr;
+    C3dShape* m_pSelected = nullptr;
+    int m_pickedFace = -1;
+    int m_nearVertex = -1;
+    C3dVector m_hitPoint;
+    bool m_showHitPoint = true;
+    C3dShape* m_pSelectionMarkers = nullptr;
+    bool m_blueScreen = false;
+    bool m_houseLights = false;
+    C3dFrame* m_pAxes = nullptr;
+    bool m_showAxes = false;
+    C3dShape* m_pDividingPlane = nullptr;
+    bool m_redrawNeeded = false;
+    bool m_onDemandRedraw = false; // "&Cursor"
+    unsigned m_timerId = 0;        // the window shell's playback timer: 1 while it runs
+    C3dShape* m_pPosedShape = nullptr;
+    float m_animTime = 0.0f;
+    CAnimation m_animation;
+    bool m_playing = false;
+    bool m_stepping = false;
+    bool m_loop = true;
+    float m_playSpeed = 0.0f;
+    int m_shownFrame = -1;
+    bool m_rebuildPosed = false;
+    C3dShape* m_pModelShape = nullptr;
+    CMesh m_undoModel;
+    CMesh m_model;
+    bool m_textured = false;
+    bool m_solid = true;
+    bool m_undoAvailable = false;
+    bool m_ignorePosition = false;
+    bool m_variableLod = true;
+    int m_curVertexGroup = MESH_NONE;
+    int m_curFaceGroup = MESH_NONE;
+    std::vector<std::string> m_eventLibrary;
+    CAnimation m_skeletonAnim;
+    std::string m_workDir; // the working directory at start-up, ending with a separator
+    std::string m_projectPath;
+    // The clock value of the last idle render; none before the first.
+    std::clock_t m_lastRenderClock = static_cast<std::clock_t>(-1);
+
+private:
+    void MakeColorTextures();
+    void ReadSettings();
+    void WriteSettings();
+    void BindCommands();
+    void DeleteScene();
+    bool CreateScene();
+    void ShowStatusText(std::string text);
+};

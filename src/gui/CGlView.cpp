@@ -1,0 +1,71 @@
+#include "gui/CGlView.h"
+
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+
+CGlView::CGlView(QWidget* parent)
+    : QOpenGLWidget(parent), C3dWnd(std::max(1, width()), std::max(1, height())) {
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    setFormat(format);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+CGlView::~CGlView() {
+    ReleaseGl();
+}
+
+void CGlView::ReleaseGl() {
+    if (!m_glReady) {
+        return;
+    }
+    makeCurrent();
+    m_renderer.Release();
+    doneCurrent();
+    m_glReady = false;
+}
+
+void CGlView::initializeGL() {
+    m_glReady = m_renderer.Initialize();
+    // The context can go before the widget (re-parenting, screen changes); its objects go with
+    // it, and a new context initialises again.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &CGlView::ReleaseGl,
+            Qt::UniqueConnection);
+}
+
+void CGlView::resizeGL(int width, int height) {
+    // The viewport works in the widget's own pixels, as the mouse does; the toolkit sizes the GL
+    // viewport in device pixels.
+    Q_UNUSED(width);
+    Q_UNUSED(height);
+    GetViewport().SetSize(this->width(), this->height());
+}
+
+void CGlView::paintGL() {
+    if (!m_glReady) {
+        return;
+    }
+    const C3dViewport& viewport = GetViewport();
+    m_renderer.Render(GetScene(), viewport.GetViewMatrix(), viewport.GetProjectionMatrix());
+    ++m_frameCount;
+}
+
+bool CGlView::DrawFrame() {
+    if (!isVisible() || !m_glReady) {
+        return false;
+    }
+    int before = m_frameCount;
+    repaint();
+    return m_frameCount > before;
+}
+
+void CGlView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        QPoint position = event->position().toPoint();
+        Click(position.x(), position.y());
+    }
+    QOpenGLWidget::mousePressEvent(event);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The 3D view: the kit's 3D window drawn with OpenGL 3.3 core in a QOpenGLWidget. It shows the
+// kit scene it is given through the kit viewport's matrices, renders a frame when the core asks
+// (Render) and when the toolkit repaints it, and passes left-button clicks to the kit's pick,
+// which calls the pick callback.
+
+#include "gui/CGlSceneRenderer.h"
+#include "kit/C3dWnd.h"
+
+#include <QOpenGLWidget>
+
+#include <cstdint>
+
+class CGlView : public QOpenGLWidget, public C3dWnd {
+    Q_OBJECT
+public:
+    explicit CGlView(QWidget* parent = nullptr);
+    ~CGlView() override;
+
+    // Buffers and textures uploaded since the view's GL context was made, and in the last frame.
+    std::uint64_t UploadCount() const { return m_renderer.UploadCount(); }
+    int LastFrameUploads() const { return m_renderer.LastFrameUploads(); }
+    // Frames drawn so far.
+    int FrameCount() const { return m_frameCount; }
+
+protected:
+    // Draws at once while the view is shown; false before its GL context exists or while hidden.
+    bool DrawFrame() override;
+
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void ReleaseGl();
+
+    CGlSceneRenderer m_renderer;
+    bool m_glReady = false;
+    int m_frameCount = 0;
+};

@@ -1,0 +1,146 @@
+#include "gui/CMainWindow.h"
+
+#include "app/CMainFrame.h"
+#include "gui/CCommandActions.h"
+#include "gui/CGlView.h"
+#include "gui/CStatusBar.h"
+
+#include <QAbstractEventDispatcher>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusTipEvent>
+#include <QToolBar>
+
+#include <ctime>
+
+namespace {
+
+// The processor clock in milliseconds, the resolution at which the idle rule renders at most
+// once: a finer clock would only render the same picture more often.
+std::clock_t ProcessorClockMs() {
+    return std::clock() / (CLOCKS_PER_SEC / 1000);
+}
+
+} // namespace
+
+CMainWindow::CMainWindow(CPrompter& prompter, CSettings& settings, QWidget* parent)
+    : QMainWindow(parent) {
+    Q_INIT_RESOURCE(quorvane);
+    setObjectName("mainWindow");
+    setWindowTitle("Quorvane");
+    setWindowIcon(QIcon(":/icons/quorvane.xpm"));
+
+    m_view = new CGlView(this);
+    m_view->setObjectName("view3d");
+    setCentralWidget(m_view);
+    m_statusBar = new CStatusBar(this);
+    setStatusBar(m_statusBar);
+
+    m_frame = std::make_unique<CMainFrame>(prompter, settings, *m_statusBar, *m_view);
+    BindWindowCommands();
+    m_actions = new CCommandActions(m_frame->m_commands, *this);
+    m_actions->BuildMenuBar();
+    m_toolBar = m_actions->BuildToolBar();
+    m_actions->UpdateRecentFiles(m_frame->m_recentFiles, m_frame->m_workDir);
+    m_actions->UpdateStates();
+    connect(m_actions, &CCommandActions::CommandRan, this, &CMainWindow::OnCommandRan);
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
+        // The menu closes before its command runs, so the command's own text follows "Ready".
+        connect(menu, &QMenu::aboutToHide, this,
+                [this] { m_statusBar->SetStatusText(CStatusBar::IDLE_TEXT); });
+    }
+    if (QMenu* file = menuBar()->findChild<QMenu*>("menuFile")) {
+        connect(file, &QMenu::aboutToShow, this, [this] {
+            m_actions->UpdateRecentFiles(m_frame->m_recentFiles, m_frame->m_workDir);
+        });
+    }
+
+    PlaceWindow();
+    m_frame->Create();
+
+    connect(&m_playbackTimer, &QTimer::timeout, this, &CMainWindow::OnPlaybackTick);
+    m_playbackTimer.start(PLAYBACK_INTERVAL_MS);
+    m_frame->m_timerId = 1;
+
+    // Idle work in the manner of a message loop: after anything wakes the event loop, the idle
+    // rule runs again and again while it renders, then rests until the next event.
+    m_idleTimer.setInterval(0);
+    connect(&m_idleTimer, &QTimer::timeout, this, &CMainWindow::OnIdle);
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this, [this] {
+        if (!m_idleTimer.isActive()) {
+            m_idleTimer.start();
+        }
+    });
+    m_idleTimer.start();
+}
+
+CMainWindow::~CMainWindow() {
+    m_playbackTimer.stop();
+    m_frame->m_timerId = 0;
+    m_idleTimer.stop();
+    StoreWindowRect();
+    m_frame.reset();
+}
+
+void CMainWindow::BindWindowCommands() {
+    CCommandTable& commands = m_frame->m_commands;
+    commands.Bind(ID_APP_EXIT, [this] { close(); });
+    commands.Bind(
+        ID_VIEW_TOOLBAR, [this] { m_toolBar->setVisible(m_toolBar->isHidden()); },
+        [this] { return m_toolBar != nullptr && !m_toolBar->isHidden(); });
+    commands.Bind(
+        ID_VIEW_STATUS_BAR, [this] { m_statusBar->setVisible(m_statusBar->isHidden()); },
+        [this] { return !m_statusBar->isHidden(); });
+}
+
+void CMainWindow::PlaceWindow() {
+    const WindowRect& rect = m_frame->m_windowRect;
+    QRect wanted(rect.left, rect.top, rect.width, rect.height);
+    WindowRect defaults;
+    // A stored rectangle that no screen shows, or one too small to use, would leave the window
+    // out of reach; the default place is used instead.
+    bool onScreen = false;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        onScreen = onScreen || screen->availableGeometry().intersects(wanted);
+    }
+    if (!onScreen || rect.width < 100 || rect.height < 100) {
+        wanted = QRect(defaults.left, defaults.top, defaults.width, defaults.height);
+    }
+    move(wanted.topLeft());
+    resize(wanted.size());
+}
+
+void CMainWindow::StoreWindowRect() {
+    WindowRect& rect = m_frame->m_windowRect;
+    rect.left = x();
+    rect.top = y();
+    rect.width = width();
+    rect.height = height();
+}
+
+bool CMainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        m_statusBar->SetStatusText(tip.isEmpty() ? CStatusBar::IDLE_TEXT : tip.toStdString());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainWindow::OnIdle() {
+    if (!m_frame->OnIdle(ProcessorClockMs())) {
+        m_idleTimer.stop();
+    }
+}
+
+void CMainWindow::OnPlaybackTick() {
+    m_frame->OnPlaybackTick();
+    // Tool-bar buttons follow the update rules at idle time; the tick is the idle beat.
+    m_actions->UpdateStates();
+}
+
+void CMainWindow::OnCommandRan(CommandId) {
+    m_actions->UpdateStates();
+}

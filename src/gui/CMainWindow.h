@@ -1,0 +1,59 @@
+#pragma once
+// The main window titled "Quorvane": menu bar, tool bar 128 and status bar built from the
+// command table, the 3D view filling the rest. A thin shell over CMainFrame: it forwards every
+// command, refreshes the update rules when a menu opens and at every timer tick, shows the status
+// text, ticks playback every 66 ms and renders when the frame's idle rule says so.
+
+#include "app/CommandIds.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <memory>
+
+class CCommandActions;
+class CGlView;
+class CMainFrame;
+class CPrompter;
+class CSettings;
+class CStatusBar;
+class QToolBar;
+
+class CMainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int PLAYBACK_INTERVAL_MS = 66;
+
+    // Reads the window rectangle from settings and lays the window out; the window is not shown.
+    CMainWindow(CPrompter& prompter, CSettings& settings, QWidget* parent = nullptr);
+    // Stops the timers, stores the window rectangle and takes the working set down, which
+    // writes the settings.
+    ~CMainWindow() override;
+
+    CMainFrame& Frame() { return *m_frame; }
+    CGlView& View() { return *m_view; }
+    CStatusBar& StatusPane() { return *m_statusBar; }
+    CCommandActions& Actions() { return *m_actions; }
+    QToolBar& ToolBar() { return *m_toolBar; }
+    const QTimer& PlaybackTimer() const { return m_playbackTimer; }
+
+protected:
+    // Shows the prompts of highlighted menu items and tool-bar buttons in the message pane.
+    bool event(QEvent* event) override;
+
+private:
+    void BindWindowCommands();
+    void PlaceWindow();
+    void StoreWindowRect();
+    void OnIdle();
+    void OnPlaybackTick();
+    void OnCommandRan(CommandId number);
+
+    CGlView* m_view = nullptr;
+    CStatusBar* m_statusBar = nullptr;
+    std::unique_ptr<CMainFrame> m_frame;
+    CCommandActions* m_actions = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QTimer m_playbackTimer;
+    QTimer m_idleTimer;
+};

@@ -1,0 +1,256 @@
+// The real main window under a display: title, menus, status line, the 3D view's pixels and
+// uploads, commands triggered through the menus, the About box answered, settings on close.
+#include "app/CMainFrame.h"
+#include "gui/CCommandActions.h"
+#include "gui/CGlView.h"
+#include "gui/CMainWindow.h"
+#include "gui/CQtPrompter.h"
+#include "gui/CQtSettings.h"
+#include "gui/CStatusBar.h"
+#include "kit/C3dScene.h"
+#include "kit/C3dShape.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QSettings StoredSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Quorvane Animator",
+                     "Quorvane");
+}
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override { StoredSettings().clear(); }
+
+    void Open() {
+        m_settings = std::make_unique<CQtSettings>();
+        m_prompter = std::make_unique<CQtPrompter>();
+        m_window = std::make_unique<CMainWindow>(*m_prompter, *m_settings);
+        m_prompter->SetParentWidget(m_window.get());
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    // Closes and destroys the window, which writes the settings, then the settings object.
+    void CloseAndDestroy() {
+        m_window->close();
+        m_window.reset();
+        m_settings.reset();
+    }
+
+    QAction* Action(CommandId number) { return m_window->Actions().Action(number); }
+    QString StatusText() { return m_window->StatusPane().MessageText(); }
+
+    // A frame of the 3D view as it is shown now.
+    QImage Grab() {
+        m_window->Frame().RequestRedraw();
+        return m_window->View().grabFramebuffer();
+    }
+
+    std::unique_ptr<CQtSettings> m_settings;
+    std::unique_ptr<CQtPrompter> m_prompter;
+    std::unique_ptr<CMainWindow> m_window;
+};
+
+TEST_F(MainWindowTest, OpensWithTitleMenusToolBarAndStatusPanes) {
+    Open();
+    EXPECT_EQ(m_window->windowTitle(), "Quorvane");
+    QStringList menus;
+    for (QAction* action : m_window->menuBar()->actions()) {
+        menus << action->text();
+    }
+    EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&View", "&Model", "&Skeleton", "&Animation",
+                                  "&Textures", "&Camera", "&Help"}));
+    QMenu* file = m_window->menuBar()->actions().front()->menu();
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->actions().contains(Action(ID_FILE_NEW)));
+    EXPECT_EQ(Action(ID_EDIT_UNDO)->text(), "&Undo\tCtrl+Z");
+    EXPECT_EQ(Action(ID_EDIT_UNDO)->shortcut(), QKeySequence("Ctrl+Z"));
+
+    int buttons = 0;
+    for (QAction* action : m_window->ToolBar().actions()) {
+        buttons += action->isSeparator() ? 0 : 1;
+    }
+    EXPECT_EQ(buttons, 20);
+    auto* newButton =
+        qobject_cast<QToolButton*>(m_window->ToolBar().widgetForAction(Action(ID_FILE_NEW)));
+    ASSERT_NE(newButton, nullptr);
+    EXPECT_EQ(newButton->toolTip(), "New");
+    EXPECT_FALSE(newButton->icon().isNull());
+
+    // Creation ends by selecting nothing; the lock indicators sit beside the message pane.
+    EXPECT_EQ(StatusText(), "No selection");
+    for (const char* name : {"indicatorCAP", "indicatorNUM", "indicatorSCRL"}) {
+        EXPECT_NE(m_window->statusBar()->findChild<QWidget*>(name), nullptr) << name;
+    }
+
+    // Commands without behaviour yet are shown disabled; bound ones are enabled.
+    EXPECT_FALSE(Action(ID_FILE_LOAD)->isEnabled());
+    EXPECT_TRUE(Action(ID_FILE_NEW)->isEnabled());
+    EXPECT_FALSE(Action(ID_EDIT_UNDO)->isEnabled());
+}
+
+TEST_F(MainWindowTest, HighlightedMenuItemShowsItsPromptAndClosingShowsReady) {
+    Open();
+    QMenu* file = m_window->menuBar()->actions().front()->menu();
+    file->popup(m_window->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    QTest::mouseMove(file, file->actionGeometry(Action(ID_FILE_NEW)).center());
+    QTRY_COMPARE(StatusText(), QString("Discard current work and start new work."));
+    file->hide();
+    QTRY_COMPARE(StatusText(), QString(CStatusBar::IDLE_TEXT));
+}
+
+TEST_F(MainWindowTest, ViewShowsBlackBackgroundAndDrawsShapes) {
+    Open();
+    QImage empty = Grab();
+    ASSERT_FALSE(empty.isNull());
+    EXPECT_EQ(empty.pixelColor(empty.width() / 2, empty.height() / 2), QColor(Qt::black));
+
+    // A white box at the origin, seen by the front camera, covers the centre of the view.
+    C3dScene& scene = *m_window->Frame().m_pScene;
+    auto* box = new C3dShape;
+    scene.Own(box);
+    scene.AddChild(box);
+    box->CreateCuboid(20, 20, 20);
+    box->SetColor({1, 1, 1});
+    QImage solid = Grab();
+    QColor centre = solid.pixelColor(solid.width() / 2, solid.height() / 2);
+    EXPECT_GT(centre.red(), 60);
+    EXPECT_EQ(centre.red(), centre.blue()); // white light on a white box stays grey
+    EXPECT_EQ(solid.pixelColor(2, 2), QColor(Qt::black));
+
+    // Wireframe: outlines only, so the middle of the front face shows the background again.
+    box->SetQuality(C3D_QUALITY_WIREFRAME);
+    QImage wire = Grab();
+    EXPECT_EQ(wire.pixelColor(wire.width() / 2 + 3, wire.height() / 2 + 3), QColor(Qt::black));
+}
+
+TEST_F(MainWindowTest, UnchangedFramesUploadNothingAndChangesUpdateInPlace) {
+    Open();
+    C3dScene& scene = *m_window->Frame().m_pScene;
+    auto* box = new C3dShape;
+    scene.Own(box);
+    scene.AddChild(box);
+    box->CreateCuboid(10, 10, 10);
+    Grab();
+    EXPECT_GT(m_window->View().LastFrameUploads(), 0);
+    Grab();
+    EXPECT_EQ(m_window->View().LastFrameUploads(), 0);
+
+    // New vertex data goes into the existing vertex buffer: one write, no new buffers.
+    std::vector<C3dVertex> vertices = box->GetFaceGroups()[0].vertices;
+    for (C3dVertex& vertex : vertices) {
+        vertex.position = vertex.position * 2.0f;
+    }
+    ASSERT_TRUE(box->SetGroupVertices(0, vertices));
+    Grab();
+    EXPECT_EQ(m_window->View().LastFrameUploads(), 1);
+    Grab();
+    EXPECT_EQ(m_window->View().LastFrameUploads(), 0);
+}
+
+TEST_F(MainWindowTest, NewReplacesTheSceneAndCursorTogglesItsCheck) {
+    Open();
+    CMainFrame& frame = m_window->Frame();
+    frame.m_projectPath = "/tmp/old.kvr";
+    std::uint64_t oldScene = frame.m_pScene->GetId();
+    frame.ShowStatus("busy");
+    Action(ID_FILE_NEW)->trigger();
+    ASSERT_NE(frame.m_pScene, nullptr);
+    EXPECT_NE(frame.m_pScene->GetId(), oldScene);
+    EXPECT_TRUE(frame.m_projectPath.empty());
+    EXPECT_EQ(StatusText(), "No selection");
+    QImage image = Grab();
+    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::black));
+
+    EXPECT_FALSE(Action(ID_VIEW_CURSOR)->isChecked());
+    Action(ID_VIEW_CURSOR)->trigger();
+    EXPECT_TRUE(frame.m_onDemandRedraw);
+    EXPECT_TRUE(Action(ID_VIEW_CURSOR)->isChecked());
+}
+
+TEST_F(MainWindowTest, ToolbarAndStatusBarCommandsHideAndShowTheirBars) {
+    Open();
+    Action(ID_VIEW_TOOLBAR)->trigger();
+    EXPECT_FALSE(m_window->ToolBar().isVisible());
+    EXPECT_FALSE(Action(ID_VIEW_TOOLBAR)->isChecked());
+    Action(ID_VIEW_TOOLBAR)->trigger();
+    EXPECT_TRUE(m_window->ToolBar().isVisible());
+    EXPECT_TRUE(Action(ID_VIEW_TOOLBAR)->isChecked());
+    Action(ID_VIEW_STATUS_BAR)->trigger();
+    EXPECT_FALSE(m_window->statusBar()->isVisible());
+    Action(ID_VIEW_STATUS_BAR)->trigger();
+    EXPECT_TRUE(m_window->statusBar()->isVisible());
+}
+
+TEST_F(MainWindowTest, AboutShowsAModalBoxThatTheUserCloses) {
+    Open();
+    QString title;
+    QTimer::singleShot(200, [&title] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box != nullptr) {
+            title = box->windowTitle();
+            if (auto* dialog = qobject_cast<QDialog*>(box)) {
+                dialog->accept();
+            } else {
+                box->close();
+            }
+        }
+    });
+    Action(ID_APP_ABOUT)->trigger();
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(MainWindowTest, WindowRectangleComesFromAndGoesBackToTheSettings) {
+    {
+        QSettings stored = StoredSettings();
+        stored.setValue("Settings/Window/Left", 120);
+        stored.setValue("Settings/Window/Top", 90);
+        stored.setValue("Settings/Window/Width", 640);
+        stored.setValue("Settings/Window/Height", 480);
+        stored.setValue("Settings/Options/ViewHit", 0);
+    }
+    Open();
+    EXPECT_EQ(m_window->pos(), QPoint(120, 90));
+    EXPECT_EQ(m_window->size(), QSize(640, 480));
+    m_window->resize(700, 500);
+    CloseAndDestroy();
+
+    QSettings stored = StoredSettings();
+    EXPECT_EQ(stored.value("Settings/Window/Left").toInt(), 120);
+    EXPECT_EQ(stored.value("Settings/Window/Top").toInt(), 90);
+    EXPECT_EQ(stored.value("Settings/Window/Width").toInt(), 700);
+    EXPECT_EQ(stored.value("Settings/Window/Height").toInt(), 500);
+    EXPECT_EQ(stored.value("Settings/Options/ViewHit").toInt(), 0);
+    EXPECT_EQ(stored.value("Settings/Options/ViewSel").toInt(), 1);
+    EXPECT_EQ(stored.value("Settings/ControlType").toInt(), 0);
+    EXPECT_TRUE(stored.contains("Settings/ControlDevice"));
+    EXPECT_TRUE(stored.contains("Settings/ControlObject"));
+}
+
+TEST_F(MainWindowTest, FirstStartUsesTheDefaultRectangle) {
+    Open();
+    EXPECT_EQ(m_window->pos(), QPoint(50, 50));
+    EXPECT_EQ(m_window->size(), QSize(300, 350));
+    CloseAndDestroy();
+    QSettings stored = StoredSettings();
+    EXPECT_EQ(stored.value("Settings/Window/Width").toInt(), 300);
+    EXPECT_EQ(stored.value("Settings/Window/Height").toInt(), 350);
+}
+
+} // namespace
