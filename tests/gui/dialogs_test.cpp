@@ -292,6 +292,18 @@ TEST_F(Dialogs, ImageChooserPreviewLoop) {
     EXPECT_EQ(second.text, "grass");
 }
 
+TEST_F(Dialogs, ImagePreviewFollowsThePaletteUntilAnImageArrives) {
+    CImagePreview area;
+    QPalette colours = area.palette();
+    colours.setColor(QPalette::Button, QColor(10, 200, 30));
+    area.setPalette(colours);
+    EXPECT_EQ(PixelAt(&area, 0, 0) & RGB_MASK, qRgb(10, 200, 30) & RGB_MASK);
+    area.SetImage(PreviewImage{1, 1, {9, 8, 7}});
+    colours.setColor(QPalette::Button, QColor(250, 0, 250));
+    area.setPalette(colours);
+    EXPECT_EQ(PixelAt(&area, 0, 0) & RGB_MASK, qRgb(9, 8, 7) & RGB_MASK);
+}
+
 TEST_F(Dialogs, ImagePreviewWithBadImageShowsTheFaceColour) {
     CImagePreview area;
     area.SetImage(PreviewImage{4, 4, {1, 2, 3}});

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPainter>
 
+#include <limits>
 #include <utility>
 
 inline constexpr int IMAGE_PREVIEW_CONTROL = 1007;
@@ -61,6 +62,7 @@ const QImage& CImagePreview::Picture() {
     if (m_pending) {
         const PreviewImage& image = *m_pending;
         bool sized = image.width > 0 && image.height > 0 &&
+                     image.width <= std::numeric_limits<int>::max() / 3 &&
                      image.rgb.size() == static_cast<std::size_t>(image.width) *
                                              static_cast<std::size_t>(image.height) * 3;
         if (sized) {
