@@ -30,6 +30,9 @@ int CApplication::Main(int argc, char** argv) {
     CQtSettings settings;
     CQtPrompter prompter;
     CMainWindow window(prompter, settings);
+    if (!window.IsCreated()) {
+        return EXIT_FAILURE;
+    }
     prompter.SetParentWidget(&window);
     window.show();
     return application.exec();

@@ -58,7 +58,7 @@ CMainWindow::CMainWindow(CPrompter& prompter, CSettings& settings, QWidget* pare
     }
 
     PlaceWindow();
-    m_frame->Create();
+    m_created = m_frame->Create();
 
     connect(&m_playbackTimer, &QTimer::timeout, this, &CMainWindow::OnPlaybackTick);
     m_playbackTimer.start(PLAYBACK_INTERVAL_MS);

@@ -30,6 +30,8 @@ public:
     // writes the settings.
     ~CMainWindow() override;
 
+    // False when the working set could not be set up (no scene): the program must not start.
+    bool IsCreated() const { return m_created; }
     CMainFrame& Frame() { return *m_frame; }
     CGlView& View() { return *m_view; }
     CStatusBar& StatusPane() { return *m_statusBar; }
@@ -56,4 +58,5 @@ private:
     QToolBar* m_toolBar = nullptr;
     QTimer m_playbackTimer;
     QTimer m_idleTimer;
+    bool m_created = false;
 };

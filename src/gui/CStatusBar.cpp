@@ -1,5 +1,7 @@
 #include "gui/CStatusBar.h"
 
+#include "gui/dialogs/CDialogText.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -39,7 +41,8 @@ QLabel* CStatusBar::AddIndicator(const char* text) {
 }
 
 void CStatusBar::SetStatusText(const std::string& text) {
-    m_message->setText(QString::fromStdString(text));
+    // File names in the text need not be UTF-8; they show as the dialogs show them.
+    m_message->setText(CDialogText::ToQt(text));
     m_message->repaint();
 }
 

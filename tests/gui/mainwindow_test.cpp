@@ -112,6 +112,14 @@ TEST_F(MainWindowTest, HighlightedMenuItemShowsItsPromptAndClosingShowsReady) {
     QTRY_COMPARE(StatusText(), QString("Discard current work and start new work."));
     file->hide();
     QTRY_COMPARE(StatusText(), QString(CStatusBar::IDLE_TEXT));
+
+    // A tool-bar button gives its prompt while the mouse is over it, and "Ready" after.
+    QWidget* save = m_window->ToolBar().widgetForAction(Action(ID_FILE_SAVE));
+    ASSERT_NE(save, nullptr);
+    QTest::mouseMove(save, QPoint(save->width() / 2, save->height() / 2));
+    QTRY_COMPARE(StatusText(), QString("Save the current project."));
+    QTest::mouseMove(&m_window->View(), QPoint(5, 5));
+    QTRY_COMPARE(StatusText(), QString(CStatusBar::IDLE_TEXT));
 }
 
 TEST_F(MainWindowTest, ViewShowsBlackBackgroundAndDrawsShapes) {
@@ -183,6 +191,67 @@ TEST_F(MainWindowTest, NewReplacesTheSceneAndCursorTogglesItsCheck) {
     EXPECT_TRUE(Action(ID_VIEW_CURSOR)->isChecked());
 }
 
+TEST_F(MainWindowTest, BackgroundAndTexturesShowTheirImages) {
+    Open();
+    CMainFrame& frame = m_window->Frame();
+    frame.m_blueScreen = true;
+    frame.UpdateBackground();
+    QImage blue = Grab();
+    EXPECT_EQ(blue.pixelColor(3, 3), QColor(0, 0, 255));
+
+    // An unlit box textured white shows the texture's colour, not the group's red.
+    C3dScene& scene = *frame.m_pScene;
+    auto* box = new C3dShape;
+    scene.Own(box);
+    scene.AddChild(box);
+    box->CreateCuboid(20, 20, 20);
+    box->SetColor({1, 0, 0});
+    box->SetTexture(&frame.m_whiteTexture);
+    box->SetQuality(C3D_FILL_SOLID | C3D_LIGHT_OFF | C3D_SHADE_FLAT);
+    QImage textured = Grab();
+    EXPECT_EQ(textured.pixelColor(textured.width() / 2, textured.height() / 2), QColor(Qt::white));
+
+    // Decal transparency leaves the black texture's pixels out: the blue background shows.
+    box->SetTexture(&frame.m_blackTexture);
+    QImage decal = Grab();
+    EXPECT_EQ(decal.pixelColor(decal.width() / 2, decal.height() / 2), QColor(0, 0, 255));
+}
+
+TEST_F(MainWindowTest, ClickInTheViewCallsThePickCallbackWithTheShapeUnderTheMouse) {
+    Open();
+    C3dScene& scene = *m_window->Frame().m_pScene;
+    auto* box = new C3dShape;
+    scene.Own(box);
+    scene.AddChild(box);
+    box->CreateCuboid(20, 20, 20);
+    std::vector<C3dFrame*> picked;
+    m_window->View().SetPickCallback(
+        [&picked](C3dFrame* frame, int, int) { picked.push_back(frame); });
+    CGlView& view = m_window->View();
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(view.width() / 2, view.height() / 2));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(picked, (std::vector<C3dFrame*>{box, nullptr}));
+}
+
+TEST_F(MainWindowTest, IdleRendersContinuouslyOrOnlyOnRequestWithCursorChecked) {
+    Open();
+    CGlView& view = m_window->View();
+    EXPECT_TRUE(m_window->PlaybackTimer().isActive());
+    EXPECT_EQ(m_window->PlaybackTimer().interval(), CMainWindow::PLAYBACK_INTERVAL_MS);
+    int before = view.FrameCount();
+    QTRY_VERIFY(view.FrameCount() > before + 2);
+
+    Action(ID_VIEW_CURSOR)->trigger();
+    QTest::qWait(100); // the request made by the command itself is served
+    int resting = view.FrameCount();
+    QTest::qWait(300);
+    EXPECT_EQ(view.FrameCount(), resting);
+    m_window->Frame().RequestRedraw();
+    QTRY_COMPARE(view.FrameCount(), resting + 1);
+    QTest::qWait(200);
+    EXPECT_EQ(view.FrameCount(), resting + 1);
+}
+
 TEST_F(MainWindowTest, ToolbarAndStatusBarCommandsHideAndShowTheirBars) {
     Open();
     Action(ID_VIEW_TOOLBAR)->trigger();
@@ -229,6 +298,8 @@ TEST_F(MainWindowTest, WindowRectangleComesFromAndGoesBackToTheSettings) {
     EXPECT_EQ(m_window->pos(), QPoint(120, 90));
     EXPECT_EQ(m_window->size(), QSize(640, 480));
     m_window->resize(700, 500);
+    Action(ID_APP_EXIT)->trigger();
+    EXPECT_FALSE(m_window->isVisible());
     CloseAndDestroy();
 
     QSettings stored = StoredSettings();
@@ -241,6 +312,25 @@ TEST_F(MainWindowTest, WindowRectangleComesFromAndGoesBackToTheSettings) {
     EXPECT_EQ(stored.value("Settings/ControlType").toInt(), 0);
     EXPECT_TRUE(stored.contains("Settings/ControlDevice"));
     EXPECT_TRUE(stored.contains("Settings/ControlObject"));
+}
+
+TEST_F(MainWindowTest, StoredRectanglesThatCannotBeUsedGiveTheDefaultOne) {
+    struct Case {
+        int left, top, width, height;
+    };
+    for (Case c : {Case{-9000, -9000, 400, 400}, Case{100, 100, 3, 2}, Case{100, 100, -50, 300}}) {
+        {
+            QSettings stored = StoredSettings();
+            stored.setValue("Settings/Window/Left", c.left);
+            stored.setValue("Settings/Window/Top", c.top);
+            stored.setValue("Settings/Window/Width", c.width);
+            stored.setValue("Settings/Window/Height", c.height);
+        }
+        Open();
+        EXPECT_EQ(m_window->pos(), QPoint(50, 50)) << c.left << "," << c.width;
+        EXPECT_EQ(m_window->size(), QSize(300, 350)) << c.left << "," << c.width;
+        CloseAndDestroy();
+    }
 }
 
 TEST_F(MainWindowTest, FirstStartUsesTheDefaultRectangle) {
