@@ -15,6 +15,7 @@ inline constexpr int ABOUT_ICON_SIZE = 32;
 static QPixmap ProgramIcon() {
     QIcon icon = QApplication::windowIcon();
     if (icon.availableSizes().isEmpty()) {
+        CDialogControls::EnsureResources();
         icon = QIcon(QStringLiteral(":/dialogs/about-icon.png"));
     }
     return icon.pixmap(ABOUT_ICON_SIZE, ABOUT_ICON_SIZE);

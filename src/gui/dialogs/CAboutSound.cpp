@@ -1,5 +1,7 @@
 #include "CAboutSound.h"
 
+#include "CDialogControls.h"
+
 #include <QFile>
 
 #define SDL_MAIN_HANDLED
@@ -16,6 +18,7 @@ bool CAboutSound::LoadTune() {
     if (!m_samples.empty()) {
         return true;
     }
+    CDialogControls::EnsureResources();
     QFile file(QStringLiteral(":/dialogs/about.wav"));
     if (!file.open(QIODevice::ReadOnly)) {
         return false;

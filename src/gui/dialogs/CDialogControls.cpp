@@ -54,3 +54,14 @@ int CDialogControls::SelectedRow(const QListWidget* list) {
     QList<QListWidgetItem*> selected = list->selectedItems();
     return selected.isEmpty() ? -1 : list->row(selected.front());
 }
+
+// Q_INIT_RESOURCE must be used outside any namespace and names the resource file (dialogs.qrc).
+static bool RegisterDialogResources() {
+    Q_INIT_RESOURCE(dialogs);
+    return true;
+}
+
+void CDialogControls::EnsureResources() {
+    static const bool registered = RegisterDialogResources();
+    (void)registered;
+}

@@ -29,6 +29,9 @@ public:
     // Shows the message of a refused field, then gives that field the focus with its text
     // selected, so the user can correct it while the dialog stays open.
     static void Refuse(QWidget* field, const QString& message);
+    // Registers the dialogs' pictures and sound (":/dialogs/..."). A resource file linked from
+    // a static library is registered only when asked for, so every user of one calls this.
+    static void EnsureResources();
     // The caption and the look every dialog shares.
     static void Prepare(QDialog* dialog, const QString& caption);
 };

@@ -27,6 +27,7 @@ CImagePreview::CImagePreview(QWidget* parent) : QWidget(parent) {
 // The bitmap is drawn in four shades that stand for the 3D colours of the palette, so the
 // picture sits on the dialog's own face colour in any theme.
 void CImagePreview::LoadResourceBitmap() {
+    CDialogControls::EnsureResources();
     QImage bitmap(QStringLiteral(":/dialogs/bitmap148.png"));
     bitmap = bitmap.convertToFormat(QImage::Format_RGB32);
     const QPalette& colours = palette();
