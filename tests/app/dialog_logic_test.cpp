@@ -187,16 +187,6 @@ TEST(FrameTree, ItemTextFollowsTheData) {
     }
 }
 
-TEST(FrameTree, FrameBase) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"walk_001", "walk_"}, {"walk", "walk"}, {"7", "7"},  {"123", "1"},
-        {"a1b2", "a1b"},       {"", ""},         {"x0", "x"},
-    };
-    for (const auto& [name, base] : cases) {
-        EXPECT_EQ(CFrameTree::FrameBase(name), base) << name;
-    }
-}
-
 struct AttributeCase {
     std::string text;
     bool accepted;

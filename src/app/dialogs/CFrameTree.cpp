@@ -1,23 +1,9 @@
 #include "CFrameTree.h"
 
 #include "AsciiCase.h"
+#include "formats/CDataFile.h"
 
 #include <algorithm>
-
-static bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-std::string CFrameTree::FrameBase(const std::string& name) {
-    std::size_t end = name.size();
-    while (end > 0 && IsDigit(name[end - 1])) {
-        --end;
-    }
-    if (end == 0 && !name.empty()) {
-        end = 1;
-    }
-    return name.substr(0, end);
-}
 
 int CFrameTree::GroupIndex(int data) {
     return data <= -2 ? -data - 2 : -1;
@@ -27,7 +13,9 @@ CFrameTree::CFrameTree(const std::vector<std::string>& names, bool sortGroups) {
     std::string previousBase;
     for (std::size_t position = 0; position < names.size(); ++position) {
         const std::string& name = names[position];
-        std::string base = FrameBase(name);
+        std::string base;
+        int number = 0;
+        CDataFile::SplitFrameName(name, base, number);
         if (base != previousBase) {
             int group = static_cast<int>(m_groups.size());
             m_groups.push_back({base, -(group + 2), {}});

@@ -1,6 +1,8 @@
 #pragma once
 // The items of the frame-selection tree: the root "Animation Sequences", one group per run of
-// names with the same base, and under each group one frame item per name that carries a number.
+// names with the same base (CDataFile::SplitFrameName: "walk_001" has the base "walk_", "7" is
+// its own base, "123" has the base "1"), and under each group one frame item per name that
+// differs from its base.
 // Item data: a frame is its name's position in the list (>= 0), the root is -1, group g
 // (counted from 0) is -(g + 2).
 
@@ -32,9 +34,6 @@ public:
     // item carries it.
     std::string ItemText(int data) const;
 
-    // The name without its trailing decimal digits; a name made only of digits keeps its first
-    // character, so "7" is its own base and "123" has the base "1".
-    static std::string FrameBase(const std::string& name);
     // The group index of a group item's data, or -1 when data is a frame or the root.
     static int GroupIndex(int data);
 
