@@ -1,9 +1,11 @@
 #include "mesh/CMesh.h"
+#include "mesh/CPositionGrid.h"
 #include "skeleton/CAnimation.h"
 #include "skeleton/VertexNormalTable.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -27,6 +29,64 @@ int PosedVertexCount(const CMesh& posed, std::span<const int> origin, const CMes
         return std::min(posed.VertexCount(), static_cast<int>(origin.size()));
     }
     return std::min(posed.VertexCount(), model.VertexCount());
+}
+
+// The normal VertexNormalAt gives each of the first `count` vertices (the average face normal
+// of the non-degenerate triangles with a corner at its position), or none, for all of them at
+// once: asking vertex by vertex scans every triangle for every vertex, which takes seconds per
+// frame on a full model. Triangles are summed in ascending order, as VertexNormalAt sums them,
+// so the floats come out the same.
+std::vector<std::optional<C3dVector>> AverageVertexNormals(const CMesh& mesh, int count) {
+    std::vector<std::optional<C3dVector>> normals(static_cast<size_t>(count));
+    const auto records = mesh.TriangleRecords();
+    if (mesh.TriangleCount() > 0 && records[0].cornerCount != 3) {
+        return normals;
+    }
+    const int vertices = mesh.VertexCount();
+    std::vector<std::vector<int>> trianglesOf(static_cast<size_t>(vertices));
+    std::vector<std::optional<C3dVector>> faceNormals(static_cast<size_t>(mesh.TriangleCount()));
+    for (int t = 0; t < mesh.TriangleCount(); ++t) {
+        int corners[3];
+        if (!mesh.GetTriangle(t, corners[0], corners[1], corners[2])) {
+            continue;
+        }
+        for (int corner : corners) {
+            if (corner >= 0 && corner < vertices &&
+                (trianglesOf[corner].empty() || trianglesOf[corner].back() != t)) {
+                trianglesOf[corner].push_back(t);
+            }
+        }
+        const bool degenerate =
+            corners[0] == corners[1] || corners[1] == corners[2] || corners[0] == corners[2];
+        C3dVector normal;
+        if (!degenerate && mesh.FaceNormal(t, normal)) {
+            faceNormals[t] = normal;
+        }
+    }
+    const CPositionGrid grid(mesh.Vertices());
+    std::vector<int> near;
+    std::vector<int> triangles;
+    for (int a = 0; a < count; ++a) {
+        grid.FindCoincident(mesh.Vertices()[a], near);
+        triangles.clear();
+        for (int b : near) {
+            triangles.insert(triangles.end(), trianglesOf[b].begin(), trianglesOf[b].end());
+        }
+        std::sort(triangles.begin(), triangles.end());
+        triangles.erase(std::unique(triangles.begin(), triangles.end()), triangles.end());
+        C3dVector sum;
+        int found = 0;
+        for (int t : triangles) {
+            if (faceNormals[t]) {
+                sum += *faceNormals[t];
+                ++found;
+            }
+        }
+        if (found > 0) {
+            normals[a] = sum * (1.0f / static_cast<float>(found));
+        }
+    }
+    return normals;
 }
 
 } // namespace
@@ -188,14 +248,13 @@ void CAnimation::EncodeVertexFrame(const CMesh& mesh, VertexFrame& frame) {
     };
     frame.m_scale = (max - min) * (1.0f / 255.0f);
     frame.m_translate = min;
+    const auto normals = AverageVertexNormals(mesh, static_cast<int>(count));
     for (size_t i = 0; i < count; ++i) {
         PackedVertex& packed = frame.m_vertices[i];
         packed.m_x = pack(vertices[i].x, min.x, max.x);
         packed.m_y = pack(vertices[i].y, min.y, max.y);
         packed.m_z = pack(vertices[i].z, min.z, max.z);
-        C3dVector normal;
-        const bool hasNormal = mesh.VertexNormalAt(static_cast<int>(i), normal);
         packed.m_normalIndex =
-            static_cast<std::uint8_t>(hasNormal ? NearestVertexNormal(normal) : 0);
+            static_cast<std::uint8_t>(normals[i] ? NearestVertexNormal(*normals[i]) : 0);
     }
 }

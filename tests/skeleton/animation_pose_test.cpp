@@ -370,6 +370,41 @@ TEST(EncodeVertexFrame, MapsEachAxisRangeOntoTheFullByte) {
     EXPECT_EQ(v[3].m_normalIndex, 0);
 }
 
+// The packed normals must be those of the mesh's own per-vertex normal, vertex by vertex, on a
+// mesh with a seam of coincident vertices, a degenerate triangle and a vertex of no triangle.
+TEST(EncodeVertexFrame, PacksTheMeshsVertexNormals) {
+    CMesh mesh;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 6; ++column) {
+            // Columns 2 and 3 lie on one line: the two sides of a seam.
+            float x = static_cast<float>(column < 3 ? column : column - 1);
+            float y = static_cast<float>(row);
+            mesh.AddVertex({x, y, std::sin(x * 1.3f + y) * 0.8f});
+        }
+    }
+    for (int row = 0; row + 1 < 4; ++row) {
+        for (int column = 0; column + 1 < 6; ++column) {
+            if (column == 2) {
+                continue;
+            }
+            int a = row * 6 + column;
+            mesh.AddTriangle(a, a + 1, a + 7);
+            mesh.AddTriangle(a, a + 7, a + 6);
+        }
+    }
+    mesh.AddTriangle(0, 0, 7);
+    mesh.AddVertex({50, 50, 50});
+    CAnimation anim;
+    ASSERT_TRUE(anim.AllocVertexFrames(1, mesh.VertexCount()));
+    VertexFrame& frame = *anim.GetVertexFrame(0);
+    CAnimation::EncodeVertexFrame(mesh, frame);
+    for (int i = 0; i < mesh.VertexCount(); ++i) {
+        C3dVector normal;
+        int expected = mesh.VertexNormalAt(i, normal) ? NearestVertexNormal(normal) : 0;
+        EXPECT_EQ(frame.m_vertices[i].m_normalIndex, expected) << "vertex " << i;
+    }
+}
+
 TEST(EncodeVertexFrame, StopsAtTheFramesVertexCount) {
     CMesh mesh;
     mesh.AddVertex({0, 0, 0});

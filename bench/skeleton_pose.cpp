@@ -1,0 +1,132 @@
+// Posing a full-capacity model (8192 vertices, 8192 triangles) bound to a 64-joint skeleton:
+// eight limbs of eight joints below a root, every joint turning in every frame, and one vertex
+// group per joint.
+
+#include "mesh_fixtures.h"
+#include "skeleton/CAnimation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int FRAMES = 30;
+
+struct PoseFixture {
+    CMesh model;
+    CMesh posed;
+    CAnimation animation;
+    CSkeleton rest;
+    std::vector<int> origin; // a sectioned layout: every model vertex once, in reverse order
+
+    PoseFixture() {
+        BuildFullCapacityMesh(model);
+        model.DeleteAllVertexGroups();
+        CSkeleton& s = animation.Skeleton();
+        s.CreateRoot("root");
+        model.CreateVertexGroup("root");
+        for (int limb = 0; limb < 8; ++limb) {
+            int parent = s.Root();
+            for (int k = 0; k < 8 && s.UsedJoints() < SKELETON_MAX_JOINTS; ++k) {
+                std::string name = "limb" + std::to_string(limb) + "_" + std::to_string(k);
+                parent = s.AddJoint(parent, name + "_b", name);
+                model.CreateVertexGroup(name);
+            }
+        }
+        animation.RefreshJointColumns();
+        const int joints = s.UsedJoints();
+        animation.AllocJointFrames(FRAMES, joints);
+        animation.SetKind(ANIMATION_KIND_BVH_ZXY);
+        for (int f = 0; f < FRAMES; ++f) {
+            auto frame = animation.GetJointFrame(f);
+            for (int j = 0; j < joints; ++j) {
+                frame[j].m_position = j == 0 ? C3dVector() : C3dVector(10, 0, 0);
+                frame[j].m_rotation = {std::sin(f * 0.2f + j) * 30, std::cos(f * 0.1f + j) * 20,
+                                       f * 3.0f};
+            }
+        }
+        for (int v = 0; v < model.VertexCount(); ++v) {
+            model.SetVertexGroups(v, v * joints / model.VertexCount(), MESH_NONE, 0);
+        }
+        rest.CopySkeleton(s);
+        posed.Allocate(MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS);
+        posed.CopyFrom(model);
+        for (int v = model.VertexCount() - 1; v >= 0; --v) {
+            origin.push_back(v);
+        }
+    }
+};
+
+PoseFixture& Fixture() {
+    static PoseFixture fixture;
+    return fixture;
+}
+
+void BM_PoseJointModel(benchmark::State& state) {
+    PoseFixture& p = Fixture();
+    const bool withNormals = state.range(0) != 0;
+    int frame = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            p.animation.ApplyPose(&p.posed, {}, &p.model, frame, withNormals, &p.rest));
+        frame = (frame + 1) % FRAMES;
+    }
+    state.SetItemsProcessed(state.iterations() * p.model.VertexCount());
+}
+BENCHMARK(BM_PoseJointModel)->Arg(0)->Arg(1)->ArgName("withNormals")->Unit(benchmark::kMicrosecond);
+
+void BM_PoseSectionedCopy(benchmark::State& state) {
+    PoseFixture& p = Fixture();
+    int frame = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            p.animation.ApplyPose(&p.posed, p.origin, &p.model, frame, false, &p.rest));
+        frame = (frame + 1) % FRAMES;
+    }
+    state.SetItemsProcessed(state.iterations() * p.model.VertexCount());
+}
+BENCHMARK(BM_PoseSectionedCopy)->Unit(benchmark::kMicrosecond);
+
+void BM_PoseSkeletonOnly(benchmark::State& state) {
+    PoseFixture& p = Fixture();
+    int frame = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p.animation.ApplyPose(nullptr, {}, nullptr, frame, false));
+        frame = (frame + 1) % FRAMES;
+    }
+}
+BENCHMARK(BM_PoseSkeletonOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_PoseVertexFrame(benchmark::State& state) {
+    PoseFixture& p = Fixture();
+    static CAnimation frames;
+    if (frames.FrameCount() == 0) {
+        frames.AllocVertexFrames(2, p.model.VertexCount());
+        frames.SetKind(ANIMATION_KIND_VERTEX);
+        CAnimation::EncodeVertexFrame(p.model, *frames.GetVertexFrame(0));
+        CAnimation::EncodeVertexFrame(p.model, *frames.GetVertexFrame(1));
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(frames.ApplyPose(&p.posed, {}, &p.model, frame, true));
+        frame ^= 1;
+    }
+    state.SetItemsProcessed(state.iterations() * p.model.VertexCount());
+}
+BENCHMARK(BM_PoseVertexFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_EncodeVertexFrame(benchmark::State& state) {
+    PoseFixture& p = Fixture();
+    CAnimation frames;
+    frames.AllocVertexFrames(1, p.model.VertexCount());
+    for (auto _ : state) {
+        CAnimation::EncodeVertexFrame(p.model, *frames.GetVertexFrame(0));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * p.model.VertexCount());
+}
+BENCHMARK(BM_EncodeVertexFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
