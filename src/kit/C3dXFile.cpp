@@ -197,6 +197,13 @@ bool RunParser(const std::string& path, std::vector<std::uint8_t>& reply) {
     }
     if (child == 0) {
         close(pipeEnds[0]);
+        // A crash report from the parser would only alarm whoever reads the program's output;
+        // the refusal is what counts.
+        int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (quiet >= 0) {
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+        }
         std::vector<std::uint8_t> bytes = Extract(path);
         bool written = !bytes.empty() && WriteAll(pipeEnds[1], bytes);
         // _exit: the parent's buffers and exit handlers are not the child's to run.
