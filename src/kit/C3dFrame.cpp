@@ -3,9 +3,10 @@
 #include <algorithm>
 
 C3dFrame::~C3dFrame() {
+    // Each child's place in the world is our world transform times its own.
+    C3dMatrix world = GetWorldTransform();
     for (C3dFrame* child : m_children) {
-        // The child's place in the world is our world transform times its own.
-        child->m_transform = GetWorldTransform() * child->m_transform;
+        child->m_transform = world * child->m_transform;
         child->m_parent = nullptr;
     }
     m_children.clear();

@@ -19,7 +19,8 @@ public:
     C3dWnd(const C3dWnd&) = delete;
     C3dWnd& operator=(const C3dWnd&) = delete;
 
-    // Shows scene, or nothing for none. The scene must stay alive while shown.
+    // Shows scene, or nothing for none. The scene must stay alive while shown. An override
+    // calls this one.
     virtual void SetScene(C3dScene* scene);
     C3dScene* GetScene() const { return m_scene; }
     // Advances the shown scene by timeStep (frame spins) and draws one frame. False when no
