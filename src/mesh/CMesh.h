@@ -23,6 +23,7 @@
 
 #include "kit/C3dVector.h"
 #include "mesh/CLodRecordList.h"
+#include "mesh/MeshLimits.h"
 #include "mesh/MeshNames.h"
 
 #include <array>
@@ -32,12 +33,8 @@
 #include <string_view>
 #include <vector>
 
+class C3dMatrix;
 class CPrompter;
-
-constexpr int MESH_MAX_ELEMENTS = 8192; // vertices, triangles, texture vertices, normals
-constexpr int MESH_MAX_GROUPS = 64;     // vertex groups; triangle groups
-constexpr int MESH_MAX_MATERIALS = 32;
-constexpr int MESH_NONE = 255; // no group, material or joint; a cancelled picker
 
 // A texture vertex: u, v and a third value w that is carried along.
 struct MeshTexVertex {
@@ -200,6 +197,39 @@ public:
     bool SetMaterialName(int index, std::string_view name);
     int FindMaterial(std::string_view name) const;
 
+    // Geometry. Positions closer than MESH_COINCIDENT_DISTANCE are coincident; a triangle is
+    // degenerate when two of its vertex corners are equal.
+
+    // Unit normal (P1 - P0) x (P2 - P0) of the triangle's corners; (0, 0, 0) for a triangle of
+    // no area. False when the triangle or a corner is out of range.
+    bool FaceNormal(int triangle, C3dVector& out) const;
+    // Gives vertex i the normal i (the normal triangles become the vertex triangles): the sum
+    // of the face normals of the non-degenerate triangles around the vertex, with `smooth` the
+    // sum over every vertex coincident with it (itself included), normalised. False when memory
+    // runs out.
+    bool ComputeNormals(bool smooth);
+    // The next triangle after `after` (-1: from the start) with a corner at the vertex: by
+    // position, a corner coincident with the vertex's position; otherwise the vertex itself as a
+    // corner. True with `after` set to it; false with `after` -1 when there is none, when the
+    // vertex is out of range, or when the first triangle record is not a triangle.
+    bool FindTriangleNear(int vertex, int& after, bool byPosition) const;
+    // The average of the face normals of the non-degenerate triangles with a corner at the
+    // vertex's position (not normalised). False with out (0, 0, 0) when there is none or the
+    // vertex is out of range.
+    bool VertexNormalAt(int vertex, C3dVector& out) const;
+    // Bounds of all vertices; an empty mesh gives min (1000000, ...) and max (-1000000, ...).
+    void BoundingBox(C3dVector& min, C3dVector& max) const;
+    // Bounds of the vertices with the group in either slot; MESH_NONE means all vertices.
+    // False, min and max unchanged, for a group that does not exist.
+    bool GroupBoundingBox(int group, C3dVector& min, C3dVector& max) const;
+    // Every vertex turned by the matrix (its translation is not applied), or moved by offset.
+    void TransformVertices(const C3dMatrix& matrix);
+    void TranslateVertices(const C3dVector& offset);
+    // The first vertex (triangle centroid) at the smallest distance from the point; -1 unless
+    // that distance is below MESH_COINCIDENT_DISTANCE.
+    int NearestVertex(const C3dVector& point) const;
+    int NearestTriangle(const C3dVector& point) const;
+
     bool IsFixedCapacity() const { return m_fixedCapacity; }
     int VertexCount() const { return m_vertexCount; }
     int TriangleCount() const { return m_triangleCount; }
@@ -287,6 +317,7 @@ protected:
     // element count), moving the others down and renumbering every corner of that kind.
     void RemoveElements(CornerKind kind, const std::vector<bool>& removed);
     void WriteEndMarkers();
+    bool IsDegenerate(int triangle) const;
     int CreateGroup(int& count, std::span<std::string> names, std::string_view wanted);
     int ChooseName(CPrompter& prompter, const std::string& prompt, int current,
                    std::span<const std::string> names, int count) const;

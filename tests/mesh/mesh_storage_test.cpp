@@ -111,18 +111,25 @@ TEST(MeshStorage, CopyIsExactAndKeepsTheTargetsMode) {
          true,
          {8, 6, 1, 1}},
     };
-    CMesh source;
-    BuildSource(source);
-    const std::string expected = DumpMesh(source);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CMesh target;
-        c.prepare(target);
-        ASSERT_TRUE(target.CopyFrom(source));
-        EXPECT_EQ(DumpMesh(target), expected);
-        EXPECT_EQ(target.IsFixedCapacity(), c.fixed);
-        EXPECT_EQ(CapacitiesOf(target), c.expected);
-        EXPECT_EQ(DumpMesh(source), expected);
+    for (bool fixedSource : {false, true}) {
+        // A reader's temporary is a full-capacity source; an exact copy still fits the counts.
+        CMesh source;
+        if (fixedSource) {
+            source.Allocate(MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS,
+                            MESH_MAX_ELEMENTS);
+        }
+        BuildSource(source);
+        const std::string expected = DumpMesh(source);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (fixedSource ? ", fixed source" : ""));
+            CMesh target;
+            c.prepare(target);
+            ASSERT_TRUE(target.CopyFrom(source));
+            EXPECT_EQ(DumpMesh(target), expected);
+            EXPECT_EQ(target.IsFixedCapacity(), c.fixed);
+            EXPECT_EQ(CapacitiesOf(target), c.expected);
+            EXPECT_EQ(DumpMesh(source), expected);
+        }
     }
 }
 
