@@ -9,6 +9,7 @@
 #include "platform/CStatusSink.h"
 #include "view/CCameraPresets.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <new>

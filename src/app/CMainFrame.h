@@ -20,7 +20,6 @@
 #include "mesh/CMesh.h"
 #include "skeleton/CAnimation.h"
 
-#include <cstdarg>
 #include <ctime>
 #include <memory>
 #include <string>

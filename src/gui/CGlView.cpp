@@ -4,6 +4,8 @@
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 
+#include <algorithm>
+
 CGlView::CGlView(QWidget* parent)
     : QOpenGLWidget(parent), C3dWnd(std::max(1, width()), std::max(1, height())) {
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
@@ -16,6 +18,9 @@ CGlView::CGlView(QWidget* parent)
 
 CGlView::~CGlView() {
     ReleaseGl();
+    // The toolkit destroys the context in its own destructor, after this part of the view is
+    // gone; the view must not hear of it then.
+    disconnect(m_contextWatch);
 }
 
 void CGlView::ReleaseGl() {
@@ -32,8 +37,9 @@ void CGlView::initializeGL() {
     m_glReady = m_renderer.Initialize();
     // The context can go before the widget (re-parenting, screen changes); its objects go with
     // it, and a new context initialises again.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &CGlView::ReleaseGl,
-            Qt::UniqueConnection);
+    disconnect(m_contextWatch);
+    m_contextWatch =
+        connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { ReleaseGl(); });
 }
 
 void CGlView::resizeGL(int width, int height) {

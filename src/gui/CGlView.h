@@ -36,6 +36,7 @@ private:
     void ReleaseGl();
 
     CGlSceneRenderer m_renderer;
+    QMetaObject::Connection m_contextWatch;
     bool m_glReady = false;
     int m_frameCount = 0;
 };

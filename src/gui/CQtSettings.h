@@ -17,9 +17,6 @@ public:
     std::vector<std::string> LoadRecentFiles() override;
     void SaveRecentFiles(const std::vector<std::string>& paths) override;
 
-    // Writes pending changes to disk now (QSettings otherwise writes later or at destruction).
-    void Sync() { m_settings.sync(); }
-
 private:
     QSettings m_settings;
 };
