@@ -1,22 +1,6 @@
 #pragma once
 // Test double of the settings seam: a map from "section/name" to the integer stored.
 
-#include "platform/CSettings.h"
+#include "platform/CMemorySettings.h"
 
-#include <map>
-
-class CMapSettings : public CSettings {
-public:
-    int GetInt(const std::string& section, const std::string& name, int fallback) override {
-        auto found = m_values.find(section + "/" + name);
-        return found == m_values.end() ? fallback : found->second;
-    }
-    void SetInt(const std::string& section, const std::string& name, int value) override {
-        m_values[section + "/" + name] = value;
-    }
-    std::vector<std::string> LoadRecentFiles() override { return m_recent; }
-    void SaveRecentFiles(const std::vector<std::string>& paths) override { m_recent = paths; }
-
-    std::map<std::string, int> m_values;
-    std::vector<std::string> m_recent;
-};
+using CMapSettings = CMemorySettings;
