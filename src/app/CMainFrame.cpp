@@ -190,6 +190,9 @@ bool CMainFrame::ResetWorkingSet() {
     DeleteScene();
     m_curVertexGroup = MESH_NONE;
     m_curFaceGroup = MESH_NONE;
+    m_selectedVertices.Clear();
+    m_selectedFaces.Clear();
+    m_modified = false;
     SetSelection(nullptr);
 
     if (!CreateScene()) {
@@ -290,6 +293,17 @@ void CMainFrame::OnUndo() {
         return;
     }
     ForgetUndo();
+    RefreshModelDisplay(false);
+}
+
+void CMainFrame::RefreshModelDisplay(bool keepSelection) {
+    if (keepSelection) {
+        m_selectedVertices.ClearBits(m_model.VertexCount(), MESH_MAX_ELEMENTS);
+        m_selectedFaces.ClearBits(m_model.TriangleCount(), MESH_MAX_ELEMENTS);
+    } else {
+        m_selectedVertices.Clear();
+        m_selectedFaces.Clear();
+    }
     RequestRedraw();
 }
 

@@ -18,6 +18,8 @@
 #include "kit/C3dTexture.h"
 #include "kit/C3dVector.h"
 #include "mesh/CMesh.h"
+#include "mesh/CTriangleSet.h"
+#include "mesh/CVertexSet.h"
 #include "skeleton/CAnimation.h"
 
 #include <ctime>
@@ -75,6 +77,15 @@ public:
     void ForgetUndo() { m_undoAvailable = false; }
     // "&Undo": brings back the snapshot, or says "Can't undo." when there is none.
     void OnUndo();
+
+    // Brings the shown model in line with m_model after an edit. keepSelection false clears
+    // both selection sets; true keeps them, cut to what the shown mesh holds, so no set ever
+    // indexes past it. Asks for a redraw.
+    void RefreshModelDisplay(bool keepSelection);
+    // Every command that changes the working model calls this, so that discarding the work
+    // ("&New", "E&xit", opening another file) asks first. Opening and saving clear it.
+    void MarkModified() { m_modified = true; }
+    bool IsModified() const { return m_modified; }
 
     // The idle-time render rule, called whenever the program has nothing else to do with the
     // processor clock's value now. Renders when a redraw was requested or, unless "&Cursor" is
@@ -151,6 +162,10 @@ public:
     bool m_variableLod = true;
     int m_curVertexGroup = MESH_NONE;
     int m_curFaceGroup = MESH_NONE;
+    // The selection of the Vertices and Faces edit modes, as indices of the shown mesh.
+    CVertexSet m_selectedVertices;
+    CTriangleSet m_selectedFaces;
+    bool m_modified = false;
     std::vector<std::string> m_eventLibrary;
     CAnimation m_skeletonAnim;
     std::string m_workDir; // the working directory at start-up, ending with a separator
