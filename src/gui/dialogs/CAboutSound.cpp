@@ -24,18 +24,18 @@ bool CAboutSound::LoadTune() {
         return false;
     }
     QByteArray bytes = file.readAll();
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wave;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1,
-                       &spec, &buffer, &length) == nullptr) {
+                       &wave, &buffer, &length) == nullptr) {
         return false;
     }
     m_samples.assign(buffer, buffer + length);
     SDL_FreeWAV(buffer);
-    m_format = spec.format;
-    m_rate = spec.freq;
-    m_channels = spec.channels;
+    m_format = wave.format;
+    m_rate = wave.freq;
+    m_channels = wave.channels;
     return !m_samples.empty();
 }
 
