@@ -54,7 +54,11 @@ std::string Unsupported(int format, bool reading) {
            (reading ? " are not read by this program" : " are not written by this program");
 }
 
-std::optional<std::string> AskPath(CPrompter& prompter, bool save) {
+// The path given, or the one the user picks when none was given.
+std::optional<std::string> ChoosePath(const std::string& path, CPrompter& prompter, bool save) {
+    if (!path.empty()) {
+        return path;
+    }
     FileRequest request;
     request.filter = BuildModelFilter();
     request.defaultExtension = "3ds";
@@ -155,14 +159,11 @@ std::string BuildModelFilter() {
 std::optional<std::string> ImportMesh(CMesh& mesh, const std::string& path, CPrompter& prompter,
                                       MeshIoFailure& failure) {
     failure.reason.clear();
-    std::string chosen = path;
-    if (chosen.empty()) {
-        std::optional<std::string> asked = AskPath(prompter, false);
-        if (!asked) {
-            return std::nullopt;
-        }
-        chosen = *asked;
+    std::optional<std::string> asked = ChoosePath(path, prompter, false);
+    if (!asked) {
+        return std::nullopt;
     }
+    const std::string& chosen = *asked;
     int format = ClassifyModelExtension(chosen);
     CMesh temporary;
     if (!temporary.Allocate(MAX_ELEMENTS, MAX_ELEMENTS, MAX_ELEMENTS, MAX_ELEMENTS)) {
@@ -188,14 +189,11 @@ std::optional<std::string> ImportMesh(CMesh& mesh, const std::string& path, CPro
 std::optional<std::string> ExportMesh(CMesh& mesh, const std::string& path, CPrompter& prompter,
                                       MeshIoFailure& failure) {
     failure.reason.clear();
-    std::string chosen = path;
-    if (chosen.empty()) {
-        std::optional<std::string> asked = AskPath(prompter, true);
-        if (!asked) {
-            return std::nullopt;
-        }
-        chosen = *asked;
+    std::optional<std::string> asked = ChoosePath(path, prompter, true);
+    if (!asked) {
+        return std::nullopt;
     }
+    const std::string& chosen = *asked;
     int format = ClassifyModelExtension(chosen);
     if (format < 0 || !MODEL_FORMATS[static_cast<std::size_t>(format)].canWrite) {
         return Fail(failure, Unsupported(format, false));
