@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 
+#include "app/CSkeletonCommands.h"
 #include "kit/C3dDirLight.h"
 #include "kit/C3dScene.h"
 #include "kit/C3dShape.h"
@@ -7,6 +8,7 @@
 #include "platform/CPrompter.h"
 #include "platform/CSettings.h"
 #include "platform/CStatusSink.h"
+#include "skeleton/CBodyShape.h"
 #include "view/CCameraPresets.h"
 
 #include <cstdarg>
@@ -59,9 +61,10 @@ void DropBrokenUtf8Tail(std::string& text) {
 CMainFrame::CMainFrame(CPrompter& prompter, CSettings& settings, CStatusSink& status, C3dWnd& wnd3d)
     : m_prompter(prompter), m_settings(settings), m_status(status), m_recentFiles(settings),
       m_wnd3d(wnd3d), m_workDir(WorkingDirectory()) {
-    // The undo copy takes snapshots of any model without reallocating.
-    m_undoModel.Allocate(MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS,
-                         MESH_MAX_ELEMENTS);
+    // The undo, display and posed copies take any model without reallocating.
+    for (CMesh* mesh : {&m_displayModel, &m_posedModel, &m_undoModel}) {
+        mesh->Allocate(MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS);
+    }
     MakeColorTextures();
     ReadSettings();
     m_recentFiles.Load();
@@ -71,8 +74,9 @@ CMainFrame::CMainFrame(CPrompter& prompter, CSettings& settings, CStatusSink& st
 CMainFrame::~CMainFrame() {
     WriteSettings();
     m_recentFiles.Save();
-    m_model.Release();
-    m_undoModel.Release();
+    for (CMesh* mesh : {&m_model, &m_displayModel, &m_posedModel, &m_undoModel}) {
+        mesh->Release();
+    }
     DeleteScene();
     SetSelection(nullptr);
     for (C3dTexture* texture :
@@ -117,7 +121,9 @@ void CMainFrame::WriteSettings() {
 }
 
 void CMainFrame::BindCommands() {
-    m_commands.Bind(ID_FILE_NEW, [this] { ResetWorkingSet(); });
+    BindFileCommands();
+    BindModelSwitches();
+    BindSkeletonCommands(*this);
     m_commands.Bind(
         ID_EDIT_UNDO, [this] { OnUndo(); }, {}, [this] { return m_undoAvailable; });
     m_commands.Bind(
@@ -125,6 +131,29 @@ void CMainFrame::BindCommands() {
         [this] { return m_onDemandRedraw; });
     m_commands.Bind(ID_VIEW_REFRESH, [this] { RequestRedraw(); });
     m_commands.Bind(ID_APP_ABOUT, [this] { m_prompter.ShowAbout(); });
+}
+
+void CMainFrame::BindModelSwitches() {
+    m_commands.Bind(
+        ID_MODEL_VISIBLE,
+        [this] {
+            m_showModel = !m_showModel;
+            RefreshModelDisplay(true);
+        },
+        [this] { return m_showModel; }, [this] { return m_model.VertexCount() > 0; });
+    m_commands.Bind(
+        ID_MODEL_SOLID,
+        [this] {
+            m_solid = !m_solid;
+            ApplySolid();
+        },
+        [this] { return m_solid; });
+    m_commands.Bind(
+        ID_MODEL_IGNORE_POSITION, [this] { m_ignorePosition = !m_ignorePosition; },
+        [this] { return m_ignorePosition; });
+    m_commands.Bind(
+        ID_MODEL_VARIABLE_LOD, [this] { m_variableLod = !m_variableLod; },
+        [this] { return m_variableLod; });
 }
 
 bool CMainFrame::Create() {
@@ -176,6 +205,7 @@ bool CMainFrame::CreateScene() {
 bool CMainFrame::ResetWorkingSet() {
     m_projectPath.clear();
     RequestRedraw();
+    RemoveModelShape();
 
     m_loop = true;
     m_playing = false;
@@ -183,8 +213,9 @@ bool CMainFrame::ResetWorkingSet() {
     m_rebuildPosed = false;
     m_playSpeed = 0.0f;
 
-    m_model.Clear();
-    m_undoModel.Clear();
+    for (CMesh* mesh : {&m_model, &m_undoModel, &m_displayModel, &m_posedModel}) {
+        mesh->Clear();
+    }
     m_animation.ClearAnimation();
 
     DeleteScene();
@@ -293,18 +324,8 @@ void CMainFrame::OnUndo() {
         return;
     }
     ForgetUndo();
+    MarkModified();
     RefreshModelDisplay(false);
-}
-
-void CMainFrame::RefreshModelDisplay(bool keepSelection) {
-    if (keepSelection) {
-        m_selectedVertices.ClearBits(m_model.VertexCount(), MESH_MAX_ELEMENTS);
-        m_selectedFaces.ClearBits(m_model.TriangleCount(), MESH_MAX_ELEMENTS);
-    } else {
-        m_selectedVertices.Clear();
-        m_selectedFaces.Clear();
-    }
-    RequestRedraw();
 }
 
 bool CMainFrame::OnIdle(std::clock_t now) {

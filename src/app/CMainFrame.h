@@ -18,12 +18,14 @@
 #include "kit/C3dTexture.h"
 #include "kit/C3dVector.h"
 #include "mesh/CMesh.h"
+#include "mesh/CModelDispatch.h"
 #include "mesh/CTriangleSet.h"
 #include "mesh/CVertexSet.h"
 #include "skeleton/CAnimation.h"
 
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@ class C3dFrame;
 class C3dScene;
 class C3dShape;
 class C3dWnd;
+class CBodyShape;
+struct BodyShapeTextures;
 class CPrompter;
 class CSettings;
 class CStatusSink;
@@ -78,10 +82,50 @@ public:
     // "&Undo": brings back the snapshot, or says "Can't undo." when there is none.
     void OnUndo();
 
-    // Brings the shown model in line with m_model after an edit. keepSelection false clears
-    // both selection sets; true keeps them, cut to what the shown mesh holds, so no set ever
-    // indexes past it. Asks for a redraw.
+    // "Discard unsaved changes?" (OK/Cancel) when the model changed since it was last opened or
+    // saved. True when there is nothing to lose or the user agreed.
+    bool ConfirmDiscardChanges();
+    // Reads a model file as the body parts; an empty path lets the user pick one. Unsaved
+    // changes are confirmed first. The working set is reset and takes the model only once the
+    // file was read and the mesh named, so a cancelled question or an unreadable file leaves the
+    // current work exactly as it was. On success the model is shown at rest, its shape is
+    // selected ("Selected: <name>") and the model's full path is returned. A file that could not
+    // be read shows "Could not read '<file name>': <reason>". failure, when given, receives the
+    // reason (empty for a cancel).
+    std::optional<std::string> ImportBodyParts(const std::string& path,
+                                               MeshIoFailure* failure = nullptr);
+    // "&Body Parts..." (empty path), a recent-file entry and the file named at start:
+    // ImportBodyParts, then the path goes first in the recent-file list and the status line
+    // says "Opened: <path>".
+    std::optional<std::string> OpenDocumentFile(const std::string& path,
+                                                MeshIoFailure* failure = nullptr);
+    // Writes the working model as the user sees it (an empty path lets the user pick the file):
+    // posed at the shown frame while an animation plays, turned and moved as the model shape is
+    // unless "&Ignore Position" is on, with normals smoothed across coincident vertices. m_model
+    // itself is not changed. Nothing (no question, no status) for a model without vertices.
+    // Returns the full path written; a refused or failed write shows
+    // "Could not save '<file name>': <reason>" and leaves any file of that name untouched.
+    std::optional<std::string> SaveModel(const std::string& path, MeshIoFailure* failure = nullptr);
+
+    // Brings the screen in line with m_model after an edit (and after "&Undo"): the skeleton's
+    // markers and the model shape are rebuilt, the model shape keeping its place, with its
+    // solid and textured looks. keepSelection false empties both selection sets; true carries
+    // them over, through the model's element numbers, to the rebuilt shown mesh (for edits
+    // that renumber no vertex or triangle of m_model), and keeps the model shape selected when
+    // it was. Either way no set indexes past the shown mesh.
     void RefreshModelDisplay(bool keepSelection);
+    // The model shape of m_displayModel, when the model is to be shown ("&Visible"), has
+    // vertices and has no shape yet: normals are computed for a model without them, the shape
+    // gets the solid or wireframe look and, with "&Textured" on, its materials' textures.
+    void ShowModelAtRest();
+    // Takes the model shape out of the scene and deletes it, dropping the selection when it is
+    // the model shape or lies inside it.
+    void RemoveModelShape();
+    // With "&Textured" on, each section of the model and posed shapes shows its material's
+    // texture (white while no texture library exists); off, every section shows white.
+    void ApplyTextures();
+    // Gives the model and posed shapes the solid or wireframe look of m_solid.
+    void ApplySolid();
     // Every command that changes the working model calls this, so that discarding the work
     // ("&New", "E&xit", opening another file) asks first. Opening and saving clear it.
     void MarkModified() { m_modified = true; }
@@ -143,7 +187,7 @@ public:
     bool m_redrawNeeded = false;
     bool m_onDemandRedraw = false; // "&Cursor"
     unsigned m_timerId = 0;        // the window shell's playback timer: 1 while it runs
-    C3dShape* m_pPosedShape = nullptr;
+    CBodyShape* m_pPosedShape = nullptr;
     float m_animTime = 0.0f;
     CAnimation m_animation;
     bool m_playing = false;
@@ -152,7 +196,10 @@ public:
     float m_playSpeed = 0.0f;
     int m_shownFrame = -1;
     bool m_rebuildPosed = false;
-    C3dShape* m_pModelShape = nullptr;
+    CBodyShape* m_pModelShape = nullptr;
+    // The model as shown at rest and as posed by the shown animation frame.
+    CMesh m_displayModel;
+    CMesh m_posedModel;
     CMesh m_undoModel;
     CMesh m_model;
     bool m_textured = false;
@@ -180,5 +227,18 @@ private:
     void BindCommands();
     void DeleteScene();
     bool CreateScene();
-    void ShowStatusText(std::string text);
+    void BindFileCommands();
+    void BindModelSwitches();
+    std::optional<std::string> AskModelPath(bool save);
+    void OpenRecentFile(std::size_t index);
+    // "&Save" (the project path, asked when empty), "Save &As..." and "Trivial Mesh...": the
+    // message shows the path written; asProject makes it the project path and clears the
+    // modified flag.
+    void SaveAndReport(bool askPath, bool asProject, const char* message);
+    void PlaceSaveCopy(CMesh& copy);
+    BodyShapeTextures ShapeTextures();
+    bool BuildDisplayModel();
+    void RebuildSkeletonMarkers();
+    void SelectionToModel(CVertexSet& vertices, CTriangleSet& faces) const;
+    void SelectionFromModel(const CVertexSet& vertices, const CTriangleSet& faces);
 };

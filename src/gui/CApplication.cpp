@@ -1,10 +1,12 @@
 #include "gui/CApplication.h"
 
+#include "app/CMainFrame.h"
 #include "gui/CMainWindow.h"
 #include "gui/CQtPrompter.h"
 #include "gui/CQtSettings.h"
 
 #include <QSurfaceFormat>
+#include <QTimer>
 
 #include <cstdlib>
 #include <ctime>
@@ -24,6 +26,11 @@ void CApplication::SetDefaultSurfaceFormat() {
     QSurfaceFormat::setDefaultFormat(format);
 }
 
+std::string CApplication::FileArgument(int argc, char** argv) {
+    int first = argc > 1 && std::string(argv[1]) == "--" ? 2 : 1;
+    return first < argc ? std::string(argv[first]) : std::string();
+}
+
 int CApplication::Main(int argc, char** argv) {
     SetDefaultSurfaceFormat();
     CApplication application(argc, argv);
@@ -35,5 +42,11 @@ int CApplication::Main(int argc, char** argv) {
     }
     prompter.SetParentWidget(&window);
     window.show();
+    // The toolkit has taken its own options out of argv by now. The file opens from the event
+    // loop so that its questions come up over the shown window.
+    std::string file = FileArgument(argc, argv);
+    if (!file.empty()) {
+        QTimer::singleShot(0, &window, [&window, file] { window.Frame().OpenDocumentFile(file); });
+    }
     return application.exec();
 }

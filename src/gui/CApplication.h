@@ -4,14 +4,21 @@
 
 #include <QApplication>
 
+#include <string>
+
 class CApplication : public QApplication {
     Q_OBJECT
 public:
     CApplication(int& argc, char** argv);
 
-    // The program: runs the main window until it closes; the exit code. Arguments the toolkit
-    // does not take are accepted and, for now, not used.
+    // The program: runs the main window until it closes; the exit code. A file named on the
+    // command line ("quorvane FILE", as the desktop's file managers start it) is opened as body
+    // parts once the window shows, as a recent-file entry opens it.
     static int Main(int argc, char** argv);
+
+    // The file to open from the arguments the toolkit left (argv[0] is the program): the first
+    // one, or the one after "--"; empty when there is none.
+    static std::string FileArgument(int argc, char** argv);
 
     // The surface every 3D view asks for; must be set before the first window exists.
     static void SetDefaultSurfaceFormat();

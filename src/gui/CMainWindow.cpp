@@ -6,6 +6,7 @@
 #include "gui/CStatusBar.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -127,6 +128,14 @@ bool CMainWindow::event(QEvent* event) {
         return true;
     }
     return QMainWindow::event(event);
+}
+
+void CMainWindow::closeEvent(QCloseEvent* event) {
+    if (m_frame->ConfirmDiscardChanges()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void CMainWindow::OnIdle() {

@@ -42,6 +42,9 @@ public:
 protected:
     // Shows the prompts of highlighted menu items and tool-bar buttons in the message pane.
     bool event(QEvent* event) override;
+    // "E&xit" and the window manager's close button: unsaved changes are confirmed first, and
+    // the window stays open when the user cancels.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BindWindowCommands();

@@ -5,6 +5,7 @@
 #include "kit/C3dOffscreenWnd.h"
 #include "kit/C3dScene.h"
 #include "kit/C3dShape.h"
+#include "skeleton/CBodyShape.h"
 
 #include "CMapSettings.h"
 #include "CScriptedPrompter.h"
@@ -116,7 +117,7 @@ TEST_F(MainFrameTest, ColourTexturesAreMadeInCode) {
 TEST_F(MainFrameTest, NewDiscardsTheWorkButKeepsSkeletonLibrariesModeAndSwitches) {
     CMainFrame& frame = Open();
     std::uint64_t oldScene = frame.m_pScene->GetId();
-    auto* shape = new C3dShape;
+    auto* shape = new CBodyShape;
     frame.m_pScene->Own(shape);
     frame.m_pScene->AddChild(shape);
     frame.m_pModelShape = shape;
@@ -211,9 +212,9 @@ TEST_F(MainFrameTest, CommandsOfThisWindowRunThroughTheTable) {
     ASSERT_TRUE(frame.m_commands.Run(ID_VIEW_REFRESH));
     EXPECT_TRUE(frame.m_redrawNeeded);
 
-    // Commands whose behaviour comes later stay disabled and do nothing.
-    EXPECT_FALSE(frame.m_commands.Run(ID_FILE_SAVE));
-    EXPECT_FALSE(frame.m_commands.IsEnabled(ID_IMPORT_BODY_PARTS));
+    // Commands without behaviour stay disabled and do nothing.
+    EXPECT_FALSE(frame.m_commands.Run(ID_FILE_LOAD));
+    EXPECT_FALSE(frame.m_commands.IsEnabled(ID_MODEL_MAKE_BODY_PARTS));
 }
 
 TEST_F(MainFrameTest, StatusTextIsFormattedAndCutTo255Characters) {
@@ -238,7 +239,7 @@ TEST_F(MainFrameTest, StatusTextIsFormattedAndCutTo255Characters) {
 
 TEST_F(MainFrameTest, SelectionStatusNamesTheShape) {
     CMainFrame& frame = Open();
-    auto* shape = new C3dShape;
+    auto* shape = new CBodyShape;
     shape->SetName("torso");
     frame.m_pScene->Own(shape);
     frame.m_pScene->AddChild(shape);

@@ -1,0 +1,166 @@
+// CMainFrame: the working model on screen (the model shape at rest), its solid and textured
+// looks, and the refresh that every model edit ends with.
+#include "app/CMainFrame.h"
+
+#include "app/CSkeletonCommands.h"
+#include "kit/C3dScene.h"
+#include "skeleton/CBodyShape.h"
+
+#include <new>
+#include <optional>
+
+namespace {
+
+// Where a shape stands, kept across its rebuild.
+struct Placement {
+    C3dVector position;
+    C3dVector direction;
+    C3dVector up;
+};
+
+Placement PlacementOf(const C3dFrame& shape, const C3dFrame* scene) {
+    Placement placement;
+    placement.position = shape.GetPosition(scene);
+    shape.GetOrientation(placement.direction, placement.up, scene);
+    return placement;
+}
+
+void Restore(C3dFrame& shape, const Placement& placement, const C3dFrame* scene) {
+    shape.SetPosition(placement.position, scene);
+    shape.SetOrientation(placement.direction, placement.up, scene);
+}
+
+} // namespace
+
+BodyShapeTextures CMainFrame::ShapeTextures() {
+    return {&m_blackTexture, &m_whiteTexture, &m_redTexture, &m_greenTexture};
+}
+
+void CMainFrame::ShowModelAtRest() {
+    if (!m_showModel || m_model.VertexCount() == 0 || m_pModelShape != nullptr || !m_pScene) {
+        return;
+    }
+    if (m_model.NormalCount() == 0) {
+        m_model.ComputeNormals(false);
+    }
+    if (!BuildDisplayModel()) {
+        return;
+    }
+    auto shape = std::unique_ptr<CBodyShape>(new (std::nothrow) CBodyShape(ShapeTextures()));
+    if (!shape || !shape->BuildFromMesh(m_displayModel)) {
+        return;
+    }
+    shape->SetName(m_model.MeshName());
+    shape->SetSolid(m_solid);
+    if (!m_pScene->Own(shape.get())) {
+        return;
+    }
+    m_pModelShape = shape.release();
+    m_pScene->AddChild(m_pModelShape);
+    ApplyTextures();
+    RequestRedraw();
+}
+
+void CMainFrame::RemoveModelShape() {
+    if (m_pModelShape == nullptr) {
+        return;
+    }
+    if (m_pSelected != nullptr && m_pSelected->IsInside(m_pModelShape)) {
+        SetSelection(nullptr);
+    }
+    // Deleting the shape takes it out of the scene and out of the scene's owned objects.
+    delete m_pModelShape;
+    m_pModelShape = nullptr;
+    RequestRedraw();
+}
+
+void CMainFrame::ApplyTextures() {
+    for (auto [shape, mesh] : {std::pair<CBodyShape*, const CMesh*>{m_pModelShape, &m_displayModel},
+                               {m_pPosedShape, &m_posedModel}}) {
+        if (shape == nullptr) {
+            continue;
+        }
+        if (m_textured) {
+            // The texture library arrives later: until then every material shows white.
+            shape->ApplyLibraryTextures(*mesh, [](const std::string&) { return nullptr; });
+        } else {
+            shape->ClearTextures();
+        }
+    }
+    RequestRedraw();
+}
+
+void CMainFrame::ApplySolid() {
+    for (CBodyShape* shape : {m_pModelShape, m_pPosedShape}) {
+        if (shape != nullptr) {
+            shape->SetSolid(m_solid);
+        }
+    }
+    RequestRedraw();
+}
+
+void CMainFrame::RebuildSkeletonMarkers() {
+    const CSkeleton& skeleton = m_skeletonAnim.Skeleton();
+    std::optional<Placement> placement;
+    if (skeleton.MarkerRoot() != nullptr) {
+        placement = PlacementOf(*skeleton.MarkerRoot(), m_pScene.get());
+    }
+    HideSkeletonMarkers(*this);
+    ShowSkeletonMarkers(*this);
+    if (placement && skeleton.MarkerRoot() != nullptr) {
+        Restore(*skeleton.MarkerRoot(), *placement, m_pScene.get());
+    }
+}
+
+void CMainFrame::RefreshModelDisplay(bool keepSelection) {
+    CVertexSet modelVertices;
+    CTriangleSet modelFaces;
+    if (keepSelection) {
+        SelectionToModel(modelVertices, modelFaces);
+    }
+    bool modelSelected = m_pSelected != nullptr && m_pSelected == m_pModelShape;
+    RebuildSkeletonMarkers();
+    if (m_pModelShape != nullptr) {
+        Placement placement = PlacementOf(*m_pModelShape, m_pScene.get());
+        RemoveModelShape();
+        ShowModelAtRest();
+        if (m_pModelShape != nullptr) {
+            Restore(*m_pModelShape, placement, m_pScene.get());
+        }
+    } else {
+        ShowModelAtRest();
+    }
+    m_selectedVertices.Clear();
+    m_selectedFaces.Clear();
+    if (keepSelection) {
+        SelectionFromModel(modelVertices, modelFaces);
+    }
+    if (keepSelection && modelSelected && m_pModelShape != nullptr) {
+        SetSelection(m_pModelShape);
+    }
+    RequestRedraw();
+}
+
+bool CMainFrame::BuildDisplayModel() {
+    return m_displayModel.CopyFrom(m_model);
+}
+
+void CMainFrame::SelectionToModel(CVertexSet& vertices, CTriangleSet& faces) const {
+    if (m_pModelShape == nullptr) {
+        return;
+    }
+    vertices.CopyFrom(m_selectedVertices);
+    vertices.ClearBits(m_displayModel.VertexCount(), MESH_MAX_ELEMENTS);
+    faces.CopyFrom(m_selectedFaces);
+    faces.ClearBits(m_displayModel.TriangleCount(), MESH_MAX_ELEMENTS);
+}
+
+void CMainFrame::SelectionFromModel(const CVertexSet& vertices, const CTriangleSet& faces) {
+    if (m_pModelShape == nullptr) {
+        return;
+    }
+    m_selectedVertices.CopyFrom(vertices);
+    m_selectedVertices.ClearBits(m_displayModel.VertexCount(), MESH_MAX_ELEMENTS);
+    m_selectedFaces.CopyFrom(faces);
+    m_selectedFaces.ClearBits(m_displayModel.TriangleCount(), MESH_MAX_ELEMENTS);
+}
