@@ -1,6 +1,76 @@
 #include "cli/CCliApp.h"
 
+#include "cli/CCliOptions.h"
+#include "cli/CCliSession.h"
+#include "cli/CMeshReport.h"
+#include "mesh/CModelDispatch.h"
+
+#include <filesystem>
 #include <iostream>
+
+namespace {
+
+std::string FileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+std::string FormatName(const std::string& path) {
+    int format = ClassifyModelExtension(path);
+    return format < 0 ? "unknown" : MODEL_FORMATS[static_cast<std::size_t>(format)].extension + 1;
+}
+
+// Imports the file as body parts; false after saying on err why nothing was imported.
+bool Import(CCliSession& session, const std::string& path, std::ostream& err) {
+    MeshIoFailure failure;
+    if (session.Frame().ImportBodyParts(path, &failure)) {
+        return true;
+    }
+    err << "quorvane-cli: could not read '" << FileName(path)
+        << "': " << (failure.Cancelled() ? "the import was cancelled" : failure.reason) << "\n";
+    return false;
+}
+
+int Info(const CliOptions& options, std::ostream& out, std::ostream& err) {
+    CCliSession session(options.answers, err);
+    const std::string& path = options.files[0];
+    if (!session.IsReady() || !Import(session, path, err)) {
+        return CCliApp::EXIT_REFUSED;
+    }
+    PrintMeshReport(session.Frame().m_model, FormatName(path), out);
+    return CCliApp::EXIT_OK;
+}
+
+int Convert(const CliOptions& options, std::ostream& out, std::ostream& err) {
+    CCliSession session(options.answers, err);
+    const std::string& in = options.files[0];
+    const std::string& to = options.files[1];
+    if (!session.IsReady() || !Import(session, in, err)) {
+        return CCliApp::EXIT_REFUSED;
+    }
+    MeshIoFailure failure;
+    std::optional<std::string> written = session.Frame().SaveModel(to, &failure);
+    if (!written) {
+        err << "quorvane-cli: could not write '" << FileName(to)
+            << "': " << (failure.Cancelled() ? "the model has no vertices" : failure.reason)
+            << "\n";
+        return CCliApp::EXIT_REFUSED;
+    }
+    out << "wrote " << *written << "\n";
+    return CCliApp::EXIT_OK;
+}
+
+struct CliCommand {
+    const char* name;
+    std::size_t files; // file arguments the command takes
+    int (*run)(const CliOptions&, std::ostream&, std::ostream&);
+};
+
+const CliCommand COMMANDS[] = {
+    {"info", 1, Info},
+    {"convert", 2, Convert},
+};
+
+} // namespace
 
 int CCliApp::Run(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -8,15 +78,30 @@ int CCliApp::Run(int argc, char** argv) {
 }
 
 int CCliApp::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) {
-        PrintUsage(err);
-        return EXIT_USAGE;
-    }
-    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
         PrintUsage(out);
         return EXIT_OK;
     }
-    err << "quorvane-cli: unknown command '" << args[0] << "'\n";
+    std::string error;
+    std::optional<CliOptions> options = ParseCliOptions(args, error);
+    if (!options) {
+        err << "quorvane-cli: " << error << "\n";
+        PrintUsage(err);
+        return EXIT_USAGE;
+    }
+    for (const CliCommand& command : COMMANDS) {
+        if (options->command != command.name) {
+            continue;
+        }
+        if (options->files.size() != command.files) {
+            err << "quorvane-cli: " << command.name << " takes " << command.files
+                << (command.files == 1 ? " file" : " files") << "\n";
+            PrintUsage(err);
+            return EXIT_USAGE;
+        }
+        return command.run(*options, out, err);
+    }
+    err << "quorvane-cli: unknown command '" << options->command << "'\n";
     PrintUsage(err);
     return EXIT_USAGE;
 }
@@ -25,5 +110,12 @@ void CCliApp::PrintUsage(std::ostream& out) {
     out << "usage: quorvane-cli COMMAND [OPTIONS]\n"
            "\n"
            "commands:\n"
-           "  help    show this text\n";
+           "  info FILE [--object K | --all] [--mesh-name NAME]\n"
+           "      import FILE as body parts and describe the model\n"
+           "  convert IN OUT [--object K | --all] [--mesh-name NAME]\n"
+           "      import IN as body parts and save it as OUT (the type follows OUT's extension)\n"
+           "  help\n"
+           "      show this text\n"
+           "\n"
+           "exit codes: 0 success, 1 a file was refused, 2 a usage error\n";
 }

@@ -1,0 +1,135 @@
+#include "cli/CCliApp.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+CliRun RunCli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int code = CCliApp().Run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+class CliCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("qv-cli-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        fs::path path = m_dir / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    fs::path m_dir;
+};
+
+// Two objects, two materials: a quad (two triangles) of "skin" and a triangle of "cloth".
+const char* const TWO_PARTS_OBJ = "o body\n"
+                                  "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+                                  "usemtl skin\n"
+                                  "f 1 2 3 4\n"
+                                  "o hat\n"
+                                  "v 0 2 0\nv 1 2 0\nv 0 3 0\n"
+                                  "usemtl cloth\n"
+                                  "f 5 6 7\n";
+
+} // namespace
+
+TEST_F(CliCommands, InfoReportsTheImportedModel) {
+    std::string path = Write("parts.obj", TWO_PARTS_OBJ);
+    CliRun run = RunCli({"info", path, "--mesh-name", "hero"});
+    ASSERT_EQ(run.code, CCliApp::EXIT_OK) << run.err;
+    for (const char* line :
+         {"format: obj\n", "mesh: hero\n", "vertices: 7\n", "triangles: 3\n", "vertex groups: 2\n",
+          "  0 name=body members=4\n", "  1 name=hat members=3\n", "lod records: 0\n"}) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "in\n" << run.out;
+    }
+    EXPECT_NE(run.out.find("material=skin"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("material=cloth"), std::string::npos) << run.out;
+}
+
+TEST_F(CliCommands, InfoOfOneObjectReadsOnlyThatObject) {
+    std::string path = Write("parts.obj", TWO_PARTS_OBJ);
+    CliRun run = RunCli({"info", path, "--object", "1"});
+    ASSERT_EQ(run.code, CCliApp::EXIT_OK) << run.err;
+    EXPECT_NE(run.out.find("vertices: 3\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("triangles: 1\n"), std::string::npos) << run.out;
+}
+
+TEST_F(CliCommands, ConvertWritesAModelThatReadsBack) {
+    std::string in = Write("parts.obj", TWO_PARTS_OBJ);
+    std::string out = (m_dir / "copy.obj").string();
+    CliRun convert = RunCli({"convert", in, out});
+    ASSERT_EQ(convert.code, CCliApp::EXIT_OK) << convert.err;
+    ASSERT_TRUE(fs::exists(out));
+    CliRun info = RunCli({"info", out});
+    ASSERT_EQ(info.code, CCliApp::EXIT_OK) << info.err;
+    EXPECT_NE(info.out.find("triangles: 3\n"), std::string::npos) << info.out;
+}
+
+TEST_F(CliCommands, RefusalsAndUsageErrorsHaveTheirExitCodes) {
+    std::string good = Write("parts.obj", TWO_PARTS_OBJ);
+    std::string broken = Write("broken.obj", "v 0 0 0\nf 1 2 3\n");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* errorText;
+    };
+    const Case cases[] = {
+        {{"info", (m_dir / "absent.obj").string()}, CCliApp::EXIT_REFUSED, "absent.obj"},
+        {{"info", broken}, CCliApp::EXIT_REFUSED, "line 2"},
+        {{"info", Write("notes.txt", "hello")}, CCliApp::EXIT_REFUSED, "notes.txt"},
+        {{"convert", good, (m_dir / "out.md2").string()}, CCliApp::EXIT_REFUSED, "out.md2"},
+        {{"info"}, CCliApp::EXIT_USAGE, "takes 1 file"},
+        {{"info", good, "--object"}, CCliApp::EXIT_USAGE, "needs a value"},
+        {{"info", good, "--object", "x"}, CCliApp::EXIT_USAGE, "needs a number"},
+        {{"info", good, "--all", "--object", "1"}, CCliApp::EXIT_USAGE, "exclude"},
+        {{"info", good, "--colour"}, CCliApp::EXIT_USAGE, "unknown option"},
+        {{"convert", good}, CCliApp::EXIT_USAGE, "takes 2 files"},
+    };
+    for (const Case& c : cases) {
+        CliRun run = RunCli(c.args);
+        EXPECT_EQ(run.code, c.code) << c.errorText;
+        EXPECT_NE(run.err.find(c.errorText), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "out.md2"));
+}
+
+// Every sample file, of any kind, is read or refused with a reason; none crashes the tool.
+TEST(CliSamples, EverySampleFileIsReadOrRefused) {
+    fs::path root = QUORVANE_TESTDATA;
+    if (!fs::is_directory(root)) {
+        GTEST_SKIP() << "no sample files at " << root;
+    }
+    int files = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".md") {
+            continue;
+        }
+        ++files;
+        CliRun run = RunCli({"info", entry.path().string()});
+        EXPECT_TRUE(run.code == CCliApp::EXIT_OK || run.code == CCliApp::EXIT_REFUSED)
+            << entry.path();
+        if (run.code == CCliApp::EXIT_REFUSED) {
+            EXPECT_NE(run.err.find("could not read"), std::string::npos) << entry.path();
+        }
+    }
+    EXPECT_GT(files, 0);
+}
