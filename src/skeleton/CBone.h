@@ -8,7 +8,7 @@
 
 constexpr double BONE_DEFAULT_LENGTH = 10.0;
 
-class C3dShape;
+class CBodyShape;
 class CSkeleton;
 
 class CBone {
@@ -20,7 +20,7 @@ public:
     std::int16_t m_parentJoint = -1;       // -1 marks a free slot
     std::int16_t m_childJoint = -1;
     std::int16_t m_index = 0;
-    C3dShape* m_pMarker = nullptr; // shown marker, owned by the skeleton; not a record field
+    CBodyShape* m_pMarker = nullptr; // shown marker, owned by the skeleton; not a record field
     CSkeleton* m_pSkeleton = nullptr;
 
     bool IsUsed() const { return m_parentJoint != -1; }

@@ -8,7 +8,7 @@
 
 constexpr int JOINT_MAX_CHILDREN = 8;
 
-class C3dShape;
+class CBodyShape;
 class CSkeleton;
 
 class CJoint {
@@ -22,7 +22,7 @@ public:
     std::int16_t m_index = 0;                                         // the slot's own index
     std::uint32_t m_attributes = 0;
     std::int32_t m_group = 0;
-    C3dShape* m_pMarker = nullptr; // shown marker, owned by the skeleton; not a record field
+    CBodyShape* m_pMarker = nullptr; // shown marker, owned by the skeleton; not a record field
     CSkeleton* m_pSkeleton = nullptr;
 
     bool IsUsed() const { return m_depth != -1; }

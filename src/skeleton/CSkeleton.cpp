@@ -413,13 +413,13 @@ void CSkeleton::CopySkeleton(const CSkeleton& other) {
 
 void CSkeleton::CopyRecords(const CSkeleton& other) {
     for (int j = 0; j < SKELETON_MAX_JOINTS; ++j) {
-        C3dShape* marker = m_joints[j].m_pMarker;
+        CBodyShape* marker = m_joints[j].m_pMarker;
         m_joints[j] = other.m_joints[j];
         m_joints[j].m_pSkeleton = this;
         m_joints[j].m_pMarker = marker;
     }
     for (int b = 0; b < SKELETON_MAX_BONES; ++b) {
-        C3dShape* marker = m_bones[b].m_pMarker;
+        CBodyShape* marker = m_bones[b].m_pMarker;
         m_bones[b] = other.m_bones[b];
         m_bones[b].m_pSkeleton = this;
         m_bones[b].m_pMarker = marker;

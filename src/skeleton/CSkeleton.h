@@ -8,12 +8,14 @@
 // the joints and bones form one tree below the root. Operations that fail return -1 (or false)
 // and change nothing.
 //
-// Markers: while the skeleton is shown, every used joint has a sphere marker and every used bone
-// a tube marker, built under a marker root attached to the scene frame and measured against it.
+// Markers: while the skeleton is shown, every used joint has a sphere marker (a body shape of the
+// joint-marker kind) and every used bone a tube marker (bone-marker kind), built under a marker
+// root attached to the scene frame and measured against it.
 // The skeleton owns them. Operations that change the tree's shape delete them first, so callers
 // hide them beforehand (and drop any selection of them) and build them again afterwards.
 
 #include "kit/C3dVector.h"
+#include "skeleton/CBodyShape.h"
 #include "skeleton/CBone.h"
 #include "skeleton/CJoint.h"
 #include "skeleton/MakeUniqueName.h"
@@ -29,7 +31,6 @@ constexpr int SKELETON_MAX_BONES = 64;
 using JointList = std::array<int, SKELETON_MAX_JOINTS>;
 
 class C3dFrame;
-class C3dShape;
 
 class CSkeleton {
 public:
@@ -107,7 +108,7 @@ public:
     void SetSceneFrame(C3dFrame* frame) { m_pSceneFrame = frame; }
     C3dFrame* SceneFrame() const { return m_pSceneFrame; }
     // The frame that carries the markers; none while they are not built.
-    C3dShape* MarkerRoot() const { return m_pMarkerRoot; }
+    CBodyShape* MarkerRoot() const { return m_pMarkerRoot; }
     // Builds a marker root under the scene frame (after deleting old markers) and, when there is
     // a root joint, the markers of the whole tree. Needs a scene frame: false without one.
     bool BuildMarkers();
@@ -143,6 +144,6 @@ private:
     CJoint m_joints[SKELETON_MAX_JOINTS];
     CBone m_bones[SKELETON_MAX_BONES];
     NameRandom m_random = NameRandom(std::rand);
-    C3dShape* m_pMarkerRoot = nullptr;
+    CBodyShape* m_pMarkerRoot = nullptr;
     C3dFrame* m_pSceneFrame = nullptr;
 };

@@ -1,4 +1,3 @@
-#include "kit/C3dShape.h"
 #include "skeleton/CSkeleton.h"
 
 namespace {
@@ -10,6 +9,14 @@ constexpr int BONE_MARKER_SIDES = 8;
 // A bone of length 0 has no direction; its child is nudged this far along +z first.
 constexpr float ZERO_BONE_NUDGE = 0.0001f;
 
+// A body shape of the given kind that measures its place against the scene frame.
+CBodyShape* NewMarker(BodyShapeKind kind, C3dFrame* sceneFrame) {
+    auto* marker = new CBodyShape();
+    marker->SetKind(kind);
+    marker->SetReferenceFrame(sceneFrame);
+    return marker;
+}
+
 } // namespace
 
 bool CSkeleton::BuildMarkers() {
@@ -17,7 +24,7 @@ bool CSkeleton::BuildMarkers() {
         return false;
     }
     DestroyMarkers();
-    m_pMarkerRoot = new C3dShape();
+    m_pMarkerRoot = NewMarker(BodyShapeKind::Plain, m_pSceneFrame);
     m_pSceneFrame->AddChild(m_pMarkerRoot);
     if (IsJoint(m_root)) {
         BuildJointMarker(m_root, m_pMarkerRoot, 0);
@@ -31,7 +38,7 @@ void CSkeleton::BuildJointMarker(int joint, C3dFrame* parentMarker, int level) {
     }
     CJoint& j = m_joints[joint];
     DestroyJointMarker(joint, 0);
-    j.m_pMarker = new C3dShape();
+    j.m_pMarker = NewMarker(BodyShapeKind::JointMarker, m_pSceneFrame);
     j.m_pMarker->CreateSphere(JOINT_MARKER_RADIUS, JOINT_MARKER_BANDS);
     j.m_pMarker->SetName(j.m_name);
     parentMarker->AddChild(j.m_pMarker);
@@ -54,7 +61,7 @@ void CSkeleton::BuildBoneMarker(int bone, int level) {
         MoveJoint(child, {0.0f, 0.0f, ZERO_BONE_NUDGE});
     }
     delete b.m_pMarker;
-    b.m_pMarker = new C3dShape();
+    b.m_pMarker = NewMarker(BodyShapeKind::BoneMarker, m_pSceneFrame);
     // The tube runs along the marker's own z axis, which is then turned towards the child.
     b.m_pMarker->CreateCone({0, 0, 0}, BONE_MARKER_RADIUS, true,
                             {0, 0, static_cast<float>(b.m_length)}, BONE_MARKER_RADIUS, true,

@@ -42,6 +42,8 @@ TEST_F(SkeletonMarkers, BuildsAMarkerPerJointAndBoneAtItsPlace) {
         const CJoint& joint = m_skeleton.Joint(j);
         ASSERT_NE(joint.m_pMarker, nullptr);
         EXPECT_EQ(joint.m_pMarker->GetName(), joint.m_name);
+        EXPECT_EQ(joint.m_pMarker->Kind(), BodyShapeKind::JointMarker);
+        EXPECT_EQ(joint.m_pMarker->ReferenceFrame(), &m_scene);
         EXPECT_GT(joint.m_pMarker->GetFaceCount(), 0);
         ExpectNear(joint.m_pMarker->GetPosition(&m_scene), joint.m_position);
         EXPECT_EQ(m_skeleton.FindJointByShape(joint.m_pMarker), j);
@@ -53,6 +55,7 @@ TEST_F(SkeletonMarkers, BuildsAMarkerPerJointAndBoneAtItsPlace) {
         const CBone& bone = m_skeleton.Bone(b);
         ASSERT_NE(bone.m_pMarker, nullptr);
         EXPECT_EQ(bone.m_pMarker->GetName(), bone.m_name);
+        EXPECT_EQ(bone.m_pMarker->Kind(), BodyShapeKind::BoneMarker);
         EXPECT_EQ(bone.m_pMarker->GetParent(), m_skeleton.Joint(bone.m_parentJoint).m_pMarker);
         EXPECT_EQ(m_skeleton.FindBoneByShape(bone.m_pMarker), b);
         // The tube starts at the parent joint and its far end lies on the child joint.
