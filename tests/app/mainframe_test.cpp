@@ -366,4 +366,150 @@ TEST_F(MainFrameTest, ABurstOfRequestsCostsOneRenderAndNoSceneRendersNothing) {
     EXPECT_FALSE(frame.m_redrawNeeded);
 }
 
+// The model of two triangles in two triangle groups, shown at rest.
+void ShowTwoTriangles(CMainFrame& frame) {
+    CMesh& model = frame.m_model;
+    for (C3dVector v :
+         {C3dVector{0, 0, 0}, C3dVector{10, 0, 0}, C3dVector{0, 10, 0}, C3dVector{0, 0, 10}}) {
+        model.AddVertex(v);
+    }
+    model.AddTriangle(0, 1, 2);
+    model.AddTriangle(0, 2, 3);
+    model.SetTriangleGroup(0, model.CreateTriGroup("front"));
+    model.SetTriangleGroup(1, model.CreateTriGroup("side"));
+    model.EnsureDefaults();
+    model.SetMeshName("pair");
+    frame.ShowModelAtRest();
+}
+
+TEST_F(MainFrameTest, ModelShapeAtRestStandsInTheSceneWithTheSwitchesLook) {
+    CMainFrame& frame = Open();
+    frame.ShowModelAtRest(); // nothing to show yet
+    EXPECT_EQ(frame.m_pModelShape, nullptr);
+    frame.m_solid = false;
+    ShowTwoTriangles(frame);
+    ASSERT_NE(frame.m_pModelShape, nullptr);
+    CBodyShape& shape = *frame.m_pModelShape;
+    EXPECT_EQ(shape.GetParent(), frame.m_pScene.get());
+    EXPECT_TRUE(frame.m_pScene->GetOwned().Contains(&shape));
+    EXPECT_EQ(shape.FaceCount(), 2);
+    EXPECT_EQ(shape.GetName(), "pair");
+    EXPECT_FALSE(shape.IsSolid());
+    // A model without normals is given them to be lit.
+    EXPECT_EQ(frame.m_model.NormalCount(), 4);
+    // A second call does not stack a second shape.
+    frame.ShowModelAtRest();
+    EXPECT_EQ(frame.m_pModelShape, &shape);
+
+    frame.SetSelection(&shape);
+    frame.RemoveModelShape();
+    EXPECT_EQ(frame.m_pModelShape, nullptr);
+    EXPECT_EQ(frame.m_pSelected, nullptr);
+    EXPECT_EQ(m_status.m_text, "No selection");
+    EXPECT_EQ(frame.m_pScene->GetOwned().Count(), 2u); // the light and the background
+}
+
+struct SwitchCase {
+    const char* name;
+    CommandId command;
+    bool CMainFrame::*member;
+    bool initial;
+};
+
+class ModelSwitchTest : public MainFrameTest, public testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(ModelSwitchTest, TogglesItsSwitchAndShowsItAsTheCheck) {
+    const SwitchCase& c = GetParam();
+    CMainFrame& frame = Open();
+    ShowTwoTriangles(frame);
+    EXPECT_EQ(frame.*c.member, c.initial);
+    EXPECT_EQ(frame.m_commands.IsChecked(c.command), c.initial);
+    ASSERT_TRUE(frame.m_commands.Run(c.command));
+    EXPECT_EQ(frame.*c.member, !c.initial);
+    EXPECT_EQ(frame.m_commands.IsChecked(c.command), !c.initial);
+    ASSERT_TRUE(frame.m_commands.Run(c.command));
+    EXPECT_EQ(frame.*c.member, c.initial);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Model, ModelSwitchTest,
+    testing::Values(SwitchCase{"Visible", ID_MODEL_VISIBLE, &CMainFrame::m_showModel, true},
+                    SwitchCase{"Solid", ID_MODEL_SOLID, &CMainFrame::m_solid, true},
+                    SwitchCase{"IgnorePosition", ID_MODEL_IGNORE_POSITION,
+                               &CMainFrame::m_ignorePosition, false},
+                    SwitchCase{"VariableLod", ID_MODEL_VARIABLE_LOD, &CMainFrame::m_variableLod,
+                               true}),
+    [](const testing::TestParamInfo<SwitchCase>& info) { return info.param.name; });
+
+TEST_F(MainFrameTest, SolidAndVisibleActOnTheModelShape) {
+    CMainFrame& frame = Open();
+    EXPECT_FALSE(frame.m_commands.IsEnabled(ID_MODEL_VISIBLE)); // no body parts
+    ShowTwoTriangles(frame);
+    EXPECT_TRUE(frame.m_commands.IsEnabled(ID_MODEL_VISIBLE));
+
+    ASSERT_TRUE(frame.m_commands.Run(ID_MODEL_SOLID));
+    EXPECT_FALSE(frame.m_pModelShape->IsSolid());
+    ASSERT_TRUE(frame.m_commands.Run(ID_MODEL_SOLID));
+    EXPECT_TRUE(frame.m_pModelShape->IsSolid());
+
+    ASSERT_TRUE(frame.m_commands.Run(ID_MODEL_VISIBLE));
+    EXPECT_EQ(frame.m_pModelShape, nullptr);
+    // Hidden, the wireframe switch still holds for when it shows again.
+    ASSERT_TRUE(frame.m_commands.Run(ID_MODEL_SOLID));
+    ASSERT_TRUE(frame.m_commands.Run(ID_MODEL_VISIBLE));
+    ASSERT_NE(frame.m_pModelShape, nullptr);
+    EXPECT_FALSE(frame.m_pModelShape->IsSolid());
+    EXPECT_EQ(frame.m_pModelShape->FaceCount(), 2);
+}
+
+TEST_F(MainFrameTest, RefreshRebuildsTheShapeInPlaceAndNeverLeavesASelectionPastTheMesh) {
+    CMainFrame& frame = Open();
+    ShowTwoTriangles(frame);
+    frame.m_pModelShape->SetPosition({3, 4, 5});
+    frame.SetSelection(frame.m_pModelShape);
+    frame.m_selectedVertices.SetBits(0, 4);
+    frame.m_selectedFaces.SetBits(0, 2);
+
+    // An edit that renumbers nothing keeps the selection and the selected shape.
+    frame.m_model.SetTriangleGroup(1, 0);
+    frame.RefreshModelDisplay(true);
+    ASSERT_NE(frame.m_pModelShape, nullptr);
+    EXPECT_EQ(frame.m_pModelShape->GetPosition(), (C3dVector{3, 4, 5}));
+    EXPECT_EQ(frame.m_pSelected, frame.m_pModelShape);
+    EXPECT_EQ(frame.m_selectedVertices.CountSet(), 4);
+    EXPECT_EQ(frame.m_selectedFaces.CountSet(), 2);
+
+    // The model loses a triangle and a vertex: what the shown mesh no longer has is dropped.
+    ASSERT_TRUE(frame.m_model.DeleteTriangle(1));
+    ASSERT_TRUE(frame.m_model.DeleteVertex(3, true));
+    frame.RefreshModelDisplay(true);
+    EXPECT_EQ(frame.m_pModelShape->FaceCount(), 1);
+    EXPECT_EQ(frame.m_selectedVertices.CountSet(), 3);
+    EXPECT_EQ(frame.m_selectedFaces.CountSet(), 1);
+    EXPECT_EQ(frame.m_selectedFaces.FindSet(0, 1), 0);
+
+    frame.RefreshModelDisplay(false);
+    EXPECT_EQ(frame.m_selectedVertices.CountSet(), 0);
+    EXPECT_EQ(frame.m_selectedFaces.CountSet(), 0);
+    EXPECT_EQ(frame.m_pModelShape->GetPosition(), (C3dVector{3, 4, 5}));
+}
+
+TEST_F(MainFrameTest, UndoShowsTheRestoredModelAndClearsTheSelection) {
+    CMainFrame& frame = Open();
+    ShowTwoTriangles(frame);
+    ASSERT_TRUE(frame.SnapshotForUndo());
+    ASSERT_TRUE(frame.m_model.DeleteTriangle(1));
+    frame.RefreshModelDisplay(false);
+    ASSERT_EQ(frame.m_pModelShape->FaceCount(), 1);
+    frame.m_selectedFaces.SetBits(0, 1);
+    frame.m_selectedVertices.SetBits(0, 3);
+
+    ASSERT_TRUE(frame.m_commands.Run(ID_EDIT_UNDO));
+    ASSERT_NE(frame.m_pModelShape, nullptr);
+    EXPECT_EQ(frame.m_pModelShape->FaceCount(), 2);
+    EXPECT_EQ(frame.m_selectedFaces.CountSet(), 0);
+    EXPECT_EQ(frame.m_selectedVertices.CountSet(), 0);
+    EXPECT_TRUE(frame.IsModified());
+}
+
 } // namespace

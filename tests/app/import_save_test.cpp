@@ -1,0 +1,541 @@
+// Opening body parts and saving them through the main frame's File commands, with the prompter
+// double answering every question and a window-less 3D window: what a failed or cancelled import
+// leaves, what a save writes and refuses, the status texts, the recent files and the
+// unsaved-changes question.
+#include "app/CMainFrame.h"
+#include "kit/C3dOffscreenWnd.h"
+#include "kit/C3dScene.h"
+#include "skeleton/CBodyShape.h"
+
+#include "CMapSettings.h"
+#include "CScriptedPrompter.h"
+#include "CStringStatusSink.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Four vertices in two triangle groups with a material each.
+const char* const kTwoGroups = "v 0 0 0\n"
+                               "v 10 0 0\n"
+                               "v 0 10 0\n"
+                               "v 0 0 10\n"
+                               "g front\n"
+                               "usemtl skin\n"
+                               "f 1 2 3\n"
+                               "g side\n"
+                               "usemtl cloth\n"
+                               "f 1 3 4\n";
+
+// Three vertices, one triangle: the work that failed imports must leave alone.
+const char* const kPrevious = "v 1 1 1\nv 2 1 1\nv 1 2 1\nf 1 2 3\n";
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Lines whose first word is the keyword.
+int CountStatements(const std::string& text, const std::string& keyword) {
+    int count = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        std::size_t after = start + keyword.size();
+        if (text.compare(start, keyword.size(), keyword) == 0 && after < text.size() &&
+            (text[after] == ' ' || text[after] == '\t')) {
+            ++count;
+        }
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return count;
+}
+
+ScriptedAnswer Text(const std::string& text) {
+    ScriptedAnswer answer;
+    answer.text = text;
+    return answer;
+}
+
+ScriptedAnswer Cancel() {
+    ScriptedAnswer answer;
+    answer.ok = false;
+    return answer;
+}
+
+class ImportSaveTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        m_folder = fs::path(testing::TempDir()) / "quorvane-app" / name;
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_frame = std::make_unique<CMainFrame>(m_prompter, m_settings, m_status, m_wnd);
+        ASSERT_TRUE(m_frame->Create());
+    }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        fs::path path = m_folder / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    std::string PathOf(const std::string& name) const { return (m_folder / name).string(); }
+
+    // Opens a file through the command line's way in, naming the mesh.
+    void OpenNamed(const std::string& path, const std::string& meshName) {
+        m_prompter.Queue(Text(meshName));
+        ASSERT_TRUE(m_frame->OpenDocumentFile(path)) << m_status.m_text;
+    }
+
+    // Runs "&Body Parts..." answering the file dialog with path and the name prompt with
+    // meshName.
+    void ImportThroughCommand(const std::string& path, const std::string& meshName = "mesh") {
+        m_prompter.Queue(Text(path));
+        m_prompter.Queue(Text(meshName));
+        ASSERT_TRUE(m_frame->m_commands.Run(ID_IMPORT_BODY_PARTS));
+    }
+
+    std::vector<std::string> Kinds() const {
+        std::vector<std::string> kinds;
+        for (const PromptRecord& record : m_prompter.Questions()) {
+            kinds.push_back(record.kind);
+        }
+        return kinds;
+    }
+
+    // Reads an OBJ file the way the program does, for checking what a save wrote.
+    static void ReadBack(const std::string& path, CMesh& mesh) {
+        CScriptedPrompter prompter;
+        prompter.Queue(Text("check"));
+        MeshIoFailure failure;
+        ASSERT_TRUE(ImportMesh(mesh, path, prompter, failure)) << failure.reason;
+    }
+
+    fs::path m_folder;
+    CScriptedPrompter m_prompter;
+    CMapSettings m_settings;
+    CStringStatusSink m_status;
+    C3dOffscreenWnd m_wnd;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+TEST_F(ImportSaveTest, BodyPartsImportShowsSelectsAndRemembersTheModel) {
+    std::string path = Write("two groups.obj", kTwoGroups);
+    ImportThroughCommand(path, "hero");
+    CMainFrame& frame = *m_frame;
+
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"AskOpenFile", "AskName"}));
+    EXPECT_EQ(m_prompter.Questions()[0].extra, BuildModelFilter());
+    EXPECT_EQ(m_prompter.Questions()[1].caption, "Please enter a name for this mesh:");
+    EXPECT_EQ(m_prompter.Questions()[1].extra, "mesh");
+
+    EXPECT_EQ(frame.m_model.VertexCount(), 4);
+    EXPECT_EQ(frame.m_model.TriangleCount(), 2);
+    EXPECT_EQ(frame.m_model.TriGroupCount(), 2);
+    EXPECT_EQ(frame.m_model.MeshName(), "hero");
+    EXPECT_EQ(frame.m_model.SourcePath(), fs::absolute(path).string());
+
+    // The model shape stands in the scene, owned by it, selected, and shows both triangles.
+    ASSERT_NE(frame.m_pModelShape, nullptr);
+    EXPECT_EQ(frame.m_pModelShape->GetParent(), frame.m_pScene.get());
+    EXPECT_TRUE(frame.m_pScene->GetOwned().Contains(frame.m_pModelShape));
+    EXPECT_EQ(frame.m_pModelShape->FaceCount(), 2);
+    EXPECT_EQ(frame.m_pModelShape->GetName(), "hero");
+    EXPECT_EQ(frame.m_pSelected, frame.m_pModelShape);
+    EXPECT_TRUE(frame.m_redrawNeeded);
+
+    // The shape is selected first, then the command says what it opened.
+    const std::vector<std::string>& shown = m_status.m_history;
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2], "Selected: hero");
+    EXPECT_EQ(shown.back(), "Opened: " + frame.m_model.SourcePath());
+    EXPECT_EQ(frame.m_recentFiles.Paths().front(), frame.m_model.SourcePath());
+    EXPECT_FALSE(frame.IsModified());
+    EXPECT_FALSE(frame.m_undoAvailable);
+}
+
+struct FailedImportCase {
+    const char* name;
+    const char* file;     // written into the test's folder; none: not created
+    const char* contents; // of the file
+    bool answerFile;      // false cancels the file dialog
+    bool answerName;      // false cancels the name prompt
+    const char* status;   // the status line after the command; none: left as it was
+};
+
+class FailedImportTest : public ImportSaveTest,
+                         public testing::WithParamInterface<FailedImportCase> {};
+
+TEST_P(FailedImportTest, LeavesThePreviousWorkExactlyAsItWas) {
+    const FailedImportCase& c = GetParam();
+    std::string previous = Write("previous.obj", kPrevious);
+    OpenNamed(previous, "old");
+    CMainFrame& frame = *m_frame;
+    frame.m_projectPath = PathOf("project.obj");
+    std::uint64_t scene = frame.m_pScene->GetId();
+    CBodyShape* shape = frame.m_pModelShape;
+    std::string statusBefore = m_status.m_text;
+    std::vector<std::string> recentBefore = frame.m_recentFiles.Paths();
+
+    std::string path = c.file != nullptr ? Write(c.file, c.contents) : PathOf("missing.obj");
+    m_prompter.Queue(c.answerFile ? Text(path) : Cancel());
+    m_prompter.Queue(c.answerName ? Text("new") : Cancel());
+    ASSERT_TRUE(frame.m_commands.Run(ID_IMPORT_BODY_PARTS));
+
+    EXPECT_EQ(frame.m_model.VertexCount(), 3);
+    EXPECT_EQ(frame.m_model.TriangleCount(), 1);
+    EXPECT_EQ(frame.m_model.MeshName(), "old");
+    EXPECT_EQ(frame.m_model.SourcePath(), fs::absolute(previous).string());
+    EXPECT_EQ(frame.m_pScene->GetId(), scene);
+    EXPECT_EQ(frame.m_pModelShape, shape);
+    EXPECT_EQ(frame.m_pSelected, shape);
+    EXPECT_EQ(frame.m_projectPath, PathOf("project.obj"));
+    EXPECT_EQ(frame.m_recentFiles.Paths(), recentBefore);
+    if (c.status == nullptr) {
+        EXPECT_EQ(m_status.m_text, statusBefore);
+    } else {
+        EXPECT_EQ(m_status.m_text.rfind(c.status, 0), 0u) << m_status.m_text;
+        // A reason follows the file name.
+        EXPECT_GT(m_status.m_text.size(), std::string(c.status).size()) << m_status.m_text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedImportTest,
+    testing::Values(
+        FailedImportCase{"file_dialog_cancelled", nullptr, "", false, true, nullptr},
+        FailedImportCase{"missing_file", nullptr, "", true, true, "Could not read 'missing.obj': "},
+        FailedImportCase{"index_beyond_the_vertices", "broken.obj", "v 0 0 0\nv 1 0 0\nf 1 2 9\n",
+                         true, true, "Could not read 'broken.obj': "},
+        FailedImportCase{"no_vertices", "empty.obj", "", true, true,
+                         "Could not read 'empty.obj': "},
+        FailedImportCase{"type_not_read", "model.md2", "IDP2", true, true,
+                         "Could not read 'model.md2': "},
+        FailedImportCase{"name_prompt_cancelled", "good.obj", kTwoGroups, true, false, nullptr}),
+    [](const testing::TestParamInfo<FailedImportCase>& info) { return info.param.name; });
+
+TEST_F(ImportSaveTest, ReasonOfARefusedFileIsTheReadersOwn) {
+    std::string path = Write("broken.obj", "v 0 0 0\nv 1 0 0\nf 1 2 9\n");
+    MeshIoFailure failure;
+    m_prompter.Queue(Text("mesh"));
+    EXPECT_FALSE(m_frame->ImportBodyParts(path, &failure));
+    EXPECT_FALSE(failure.Cancelled());
+    EXPECT_EQ(m_status.m_text, "Could not read 'broken.obj': " + failure.reason);
+}
+
+struct SaveCase {
+    const char* name;
+    CommandId command;
+    const char* projectPath; // before the command, in the test's folder; "" for none
+    bool asksFile;
+    const char* message;
+    bool becomesProject; // m_projectPath is then the written path
+};
+
+class SaveCommandTest : public ImportSaveTest, public testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SaveCommandTest, WritesReportsAndRemembersThePathAsTheCommandSays) {
+    const SaveCase& c = GetParam();
+    OpenNamed(Write("source.obj", kTwoGroups), "hero");
+    CMainFrame& frame = *m_frame;
+    frame.MarkModified();
+    std::string before = *c.projectPath != '\0' ? PathOf(c.projectPath) : std::string();
+    frame.m_projectPath = before;
+    std::string target = c.asksFile ? PathOf("written.obj") : before;
+    if (c.asksFile) {
+        m_prompter.Queue(Text(target));
+    }
+    std::size_t questions = m_prompter.Questions().size();
+
+    ASSERT_TRUE(frame.m_commands.Run(c.command));
+
+    std::vector<std::string> asked = Kinds();
+    asked.erase(asked.begin(), asked.begin() + static_cast<std::ptrdiff_t>(questions));
+    EXPECT_EQ(asked,
+              c.asksFile ? std::vector<std::string>{"AskSaveFile"} : std::vector<std::string>{});
+    std::string written = fs::absolute(target).string();
+    EXPECT_EQ(m_status.m_text, std::string(c.message) + written);
+    EXPECT_EQ(frame.m_recentFiles.Paths().front(), written);
+    EXPECT_EQ(frame.m_projectPath, c.becomesProject ? written : before);
+    EXPECT_EQ(frame.IsModified(), !c.becomesProject);
+
+    CMesh saved;
+    ReadBack(target, saved);
+    EXPECT_EQ(saved.VertexCount(), 4);
+    EXPECT_EQ(saved.TriangleCount(), 2);
+    int side = saved.FindTriGroup("side");
+    EXPECT_NE(saved.FindTriGroup("front"), MESH_NONE);
+    ASSERT_NE(side, MESH_NONE);
+    EXPECT_EQ(saved.MaterialName(saved.TriGroupMaterial(side)), "cloth");
+    EXPECT_FALSE(fs::exists(target + ".part"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SaveCommandTest,
+    testing::Values(
+        SaveCase{"save_without_project_asks", ID_FILE_SAVE, "", true, "Saved: ", true},
+        SaveCase{"save_to_the_project_path", ID_FILE_SAVE, "project.obj", false, "Saved: ", true},
+        SaveCase{"save_as_always_asks", ID_FILE_SAVE_AS, "project.obj", true, "Saved As: ", true},
+        SaveCase{"trivial_mesh_keeps_the_project", ID_EXPORT_TRIVIAL_MESH, "project.obj", true,
+                 "Exported: ", false}),
+    [](const testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
+
+TEST_F(ImportSaveTest, SavingToATypeWithoutWriterWritesNothingAndSaysWhy) {
+    OpenNamed(Write("source.obj", kTwoGroups), "hero");
+    CMainFrame& frame = *m_frame;
+    frame.m_projectPath = PathOf("project.obj");
+    for (const char* name :
+         {"model.kvr", "MODEL.SCM", "model.md2", "model.x", "model.bvh", "model.txt", "model"}) {
+        SCOPED_TRACE(name);
+        // A file already there under the refused name is not touched either.
+        std::string kept = Write(std::string("kept-") + name, "old contents");
+        for (const std::string& path : {PathOf(name), kept}) {
+            m_prompter.Queue(Text(path));
+            ASSERT_TRUE(frame.m_commands.Run(ID_FILE_SAVE_AS));
+            std::string expected = "Could not save '" + fs::path(path).filename().string() + "': ";
+            EXPECT_EQ(m_status.m_text.rfind(expected, 0), 0u) << m_status.m_text;
+            EXPECT_GT(m_status.m_text.size(), expected.size());
+            EXPECT_FALSE(fs::exists(path + ".part"));
+        }
+        EXPECT_FALSE(fs::exists(PathOf(name)));
+        EXPECT_EQ(ReadText(kept), "old contents");
+        EXPECT_EQ(frame.m_projectPath, PathOf("project.obj"));
+    }
+    EXPECT_EQ(frame.m_recentFiles.Paths().size(), 1u);
+}
+
+TEST_F(ImportSaveTest, SavingWithoutBodyPartsDoesNothing) {
+    for (CommandId command : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_EXPORT_TRIVIAL_MESH}) {
+        m_status.m_history.clear();
+        ASSERT_TRUE(m_frame->m_commands.Run(command));
+        EXPECT_TRUE(m_prompter.Questions().empty());
+        EXPECT_TRUE(m_status.m_history.empty());
+    }
+}
+
+TEST_F(ImportSaveTest, CancelledSaveDialogChangesNothing) {
+    OpenNamed(Write("source.obj", kTwoGroups), "hero");
+    std::string status = m_status.m_text;
+    m_prompter.Queue(Cancel());
+    ASSERT_TRUE(m_frame->m_commands.Run(ID_FILE_SAVE_AS));
+    EXPECT_EQ(m_status.m_text, status);
+    EXPECT_TRUE(m_frame->m_projectPath.empty());
+}
+
+struct PlacementCase {
+    const char* name;
+    bool ignorePosition;
+};
+
+class SavePlacementTest : public ImportSaveTest,
+                          public testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(SavePlacementTest, WritesTheModelAsPlacedOnScreenUnlessPositionIsIgnored) {
+    OpenNamed(Write("source.obj", kTwoGroups), "hero");
+    CMainFrame& frame = *m_frame;
+    CBodyShape& shape = *frame.m_pModelShape;
+    // Moved and turned a quarter about y, as a controller would leave it.
+    shape.SetPosition({5, -2, 3});
+    ASSERT_TRUE(shape.SetOrientation({1, 0, 0}, {0, 1, 0}));
+    frame.m_ignorePosition = GetParam().ignorePosition;
+    std::vector<C3dVector> stored(frame.m_model.Vertices().begin(), frame.m_model.Vertices().end());
+
+    std::optional<std::string> written = frame.SaveModel(PathOf("placed.obj"));
+    ASSERT_TRUE(written) << m_status.m_text;
+
+    CMesh saved;
+    ReadBack(*written, saved);
+    ASSERT_EQ(saved.VertexCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        C3dVector expected = GetParam().ignorePosition
+                                 ? stored[static_cast<std::size_t>(i)]
+                                 : shape.LocalToWorld(stored[static_cast<std::size_t>(i)]);
+        C3dVector got = saved.Vertices()[static_cast<std::size_t>(i)];
+        EXPECT_NEAR(got.x, expected.x, 1e-4) << i;
+        EXPECT_NEAR(got.y, expected.y, 1e-4) << i;
+        EXPECT_NEAR(got.z, expected.z, 1e-4) << i;
+        // The working model itself stays as it was.
+        EXPECT_EQ(frame.m_model.Vertices()[static_cast<std::size_t>(i)],
+                  stored[static_cast<std::size_t>(i)]);
+    }
+    // Normals are written, one per vertex.
+    EXPECT_EQ(CountStatements(ReadText(*written), "vn"), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, SavePlacementTest,
+                         testing::Values(PlacementCase{"placed", false},
+                                         PlacementCase{"ignore_position", true}),
+                         [](const testing::TestParamInfo<PlacementCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST_F(ImportSaveTest, SavedNormalsAreSmoothedAcrossCoincidentVertices) {
+    // Two triangles folded along an edge whose ends are stored twice: smoothing makes the
+    // normals at the shared positions equal, which a plain per-vertex sum would not.
+    OpenNamed(Write("fold.obj", "v 0 0 0\nv 0 10 0\nv 10 0 0\n"
+                                "v 0 0 0\nv 0 10 0\nv 0 0 10\n"
+                                "f 1 2 3\nf 4 6 5\n"),
+              "fold");
+    std::optional<std::string> written = m_frame->SaveModel(PathOf("fold-out.obj"));
+    ASSERT_TRUE(written) << m_status.m_text;
+    CMesh saved;
+    ReadBack(*written, saved);
+    ASSERT_EQ(saved.NormalCount(), 6);
+    int a0, b0, c0, a1, b1, c1;
+    ASSERT_TRUE(saved.GetNormalTriangle(0, a0, b0, c0));
+    ASSERT_TRUE(saved.GetNormalTriangle(1, a1, b1, c1));
+    C3dVector first = saved.Normals()[static_cast<std::size_t>(a0)];
+    C3dVector second = saved.Normals()[static_cast<std::size_t>(a1)];
+    EXPECT_NEAR(first.x, second.x, 1e-4);
+    EXPECT_NEAR(first.y, second.y, 1e-4);
+    EXPECT_NEAR(first.z, second.z, 1e-4);
+    EXPECT_GT(std::abs(first.x), 0.1f);
+    EXPECT_GT(std::abs(first.z), 0.1f);
+}
+
+struct DiscardCase {
+    const char* name;
+    CommandId command;
+    bool modified;
+    bool answerOk;
+    bool discards; // the previous model is gone afterwards
+};
+
+class DiscardQuestionTest : public ImportSaveTest,
+                            public testing::WithParamInterface<DiscardCase> {};
+
+TEST_P(DiscardQuestionTest, AsksBeforeThrowingAwayChangedWork) {
+    const DiscardCase& c = GetParam();
+    std::string previous = Write("previous.obj", kPrevious);
+    std::string next = Write("next.obj", kTwoGroups);
+    OpenNamed(previous, "old");
+    CMainFrame& frame = *m_frame;
+    frame.m_recentFiles.Add(next); // entry 1 is the next file
+    if (c.modified) {
+        frame.MarkModified();
+    }
+    std::size_t questions = m_prompter.Questions().size();
+    if (c.modified) {
+        m_prompter.Queue(c.answerOk ? ScriptedAnswer{} : Cancel());
+    }
+    if (c.command == ID_IMPORT_BODY_PARTS) {
+        m_prompter.Queue(Text(next));
+    }
+    m_prompter.Queue(Text("new"));
+
+    ASSERT_TRUE(frame.m_commands.Run(c.command));
+
+    std::vector<std::string> captions = m_prompter.Captions();
+    captions.erase(captions.begin(), captions.begin() + static_cast<std::ptrdiff_t>(questions));
+    bool asked = !captions.empty() && captions.front() == "Discard unsaved changes?";
+    EXPECT_EQ(asked, c.modified);
+    EXPECT_EQ(frame.m_model.MeshName() != "old", c.discards);
+    if (!c.discards) {
+        EXPECT_EQ(frame.m_model.VertexCount(), 3);
+        EXPECT_EQ(captions.size(), 1u); // nothing asked after the refusal
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, DiscardQuestionTest,
+    testing::Values(DiscardCase{"new_unchanged", ID_FILE_NEW, false, false, true},
+                    DiscardCase{"new_cancelled", ID_FILE_NEW, true, false, false},
+                    DiscardCase{"new_agreed", ID_FILE_NEW, true, true, true},
+                    DiscardCase{"body_parts_unchanged", ID_IMPORT_BODY_PARTS, false, false, true},
+                    DiscardCase{"body_parts_cancelled", ID_IMPORT_BODY_PARTS, true, false, false},
+                    DiscardCase{"body_parts_agreed", ID_IMPORT_BODY_PARTS, true, true, true},
+                    DiscardCase{"recent_cancelled", ID_FILE_MRU_FILE1, true, false, false},
+                    DiscardCase{"recent_agreed", ID_FILE_MRU_FILE1, true, true, true}),
+    [](const testing::TestParamInfo<DiscardCase>& info) { return info.param.name; });
+
+TEST_F(ImportSaveTest, SavingAsTheProjectAndUndoingDecideWhetherWorkIsUnsaved) {
+    OpenNamed(Write("source.obj", kTwoGroups), "hero");
+    CMainFrame& frame = *m_frame;
+    EXPECT_FALSE(frame.IsModified());
+    frame.MarkModified();
+    ASSERT_TRUE(frame.SnapshotForUndo());
+    m_prompter.Queue(Text(PathOf("saved.obj")));
+    ASSERT_TRUE(frame.m_commands.Run(ID_FILE_SAVE_AS));
+    EXPECT_FALSE(frame.IsModified());
+    // Undo brings back a model that differs from the one saved.
+    ASSERT_TRUE(frame.m_commands.Run(ID_EDIT_UNDO));
+    EXPECT_TRUE(frame.IsModified());
+}
+
+TEST_F(ImportSaveTest, RecentFileEntriesOpenTheirFileAndForgetOnesThatCannotBeRead) {
+    std::string first = Write("first.obj", kPrevious);
+    std::string second = Write("second.obj", kTwoGroups);
+    CMainFrame& frame = *m_frame;
+    frame.m_recentFiles.Add(PathOf("gone.obj"));
+    frame.m_recentFiles.Add(first);
+    frame.m_recentFiles.Add(second);
+    // Entries: second, first, gone.
+
+    m_prompter.Queue(Text("picked"));
+    ASSERT_TRUE(frame.m_commands.Run(ID_FILE_MRU_FILE1 + 1));
+    EXPECT_EQ(frame.m_model.VertexCount(), 3);
+    EXPECT_EQ(m_status.m_text, "Opened: " + fs::absolute(first).string());
+    EXPECT_EQ(frame.m_recentFiles.Paths(),
+              (std::vector<std::string>{fs::absolute(first).string(), fs::absolute(second).string(),
+                                        PathOf("gone.obj")}));
+
+    ASSERT_TRUE(frame.m_commands.Run(ID_FILE_MRU_FILE1 + 2));
+    EXPECT_EQ(m_status.m_text.rfind("Could not read 'gone.obj': ", 0), 0u) << m_status.m_text;
+    EXPECT_EQ(frame.m_model.VertexCount(), 3);
+    EXPECT_EQ(frame.m_recentFiles.Paths().size(), 2u);
+
+    // A cancelled name prompt keeps the entry: the file itself is fine.
+    m_prompter.Queue(Cancel());
+    ASSERT_TRUE(frame.m_commands.Run(ID_FILE_MRU_FILE1 + 1));
+    EXPECT_EQ(frame.m_recentFiles.Paths().size(), 2u);
+    // An entry past the list does nothing.
+    std::size_t asked = m_prompter.Questions().size();
+    ASSERT_TRUE(frame.m_commands.Run(ID_FILE_MRU_FILE1 + 3));
+    EXPECT_EQ(m_prompter.Questions().size(), asked);
+}
+
+// Every sample OBJ file either opens and shows, or is refused with its reason; none crashes.
+TEST_F(ImportSaveTest, EverySampleObjFileOpensOrIsRefusedWithAReason) {
+    fs::path folder = fs::path(QUORVANE_TESTDATA) / "obj";
+    if (!fs::is_directory(folder)) {
+        GTEST_SKIP() << "no sample files at " << folder;
+    }
+    int opened = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".obj") {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().filename().string());
+        CScriptedPrompter prompter;
+        CStringStatusSink status;
+        CMainFrame frame(prompter, m_settings, status, m_wnd);
+        ASSERT_TRUE(frame.Create());
+        // "Load All" for files of several objects, then the mesh name.
+        prompter.Queue(Text("sample"));
+        prompter.Queue(Text("sample"));
+        std::optional<std::string> result = frame.OpenDocumentFile(entry.path().string());
+        if (result) {
+            ++opened;
+            EXPECT_EQ(status.m_text, "Opened: " + *result);
+            ASSERT_NE(frame.m_pModelShape, nullptr);
+            EXPECT_GT(frame.m_pModelShape->FaceCount(), 0);
+        } else {
+            std::string expected = "Could not read '" + entry.path().filename().string() + "': ";
+            EXPECT_EQ(status.m_text.rfind(expected, 0), 0u) << status.m_text;
+            EXPECT_GT(status.m_text.size(), expected.size());
+        }
+    }
+    EXPECT_GT(opened, 10);
+}
+
+} // namespace
