@@ -161,7 +161,7 @@ int CMesh::ElementCount(CornerKind kind) const {
     return 0;
 }
 
-void CMesh::RemoveElements(CornerKind kind, const std::vector<bool>& removed) {
+bool CMesh::RemoveElements(CornerKind kind, const std::vector<bool>& removed) {
     const int count = ElementCount(kind);
     std::vector<int> newIndex(Size(count));
     int kept = 0;
@@ -212,6 +212,7 @@ void CMesh::RemoveElements(CornerKind kind, const std::vector<bool>& removed) {
             SetCorners(kind, t, renumber(a), renumber(b), renumber(c));
         }
     }
+    return true;
 }
 
 bool CMesh::DeleteVertex(int vertex, bool onlyIfUnused) {
@@ -221,8 +222,7 @@ bool CMesh::DeleteVertex(int vertex, bool onlyIfUnused) {
     }
     std::vector<bool> removed(Size(m_vertexCount));
     removed[Size(vertex)] = true;
-    RemoveElements(CornerKind::Vertex, removed);
-    return true;
+    return RemoveElements(CornerKind::Vertex, removed);
 }
 
 bool CMesh::DeleteTexVertex(int texVertex, bool onlyIfUnused) {
@@ -232,8 +232,7 @@ bool CMesh::DeleteTexVertex(int texVertex, bool onlyIfUnused) {
     }
     std::vector<bool> removed(Size(m_texVertexCount));
     removed[Size(texVertex)] = true;
-    RemoveElements(CornerKind::TexVertex, removed);
-    return true;
+    return RemoveElements(CornerKind::TexVertex, removed);
 }
 
 bool CMesh::DeleteNormal(int normal, bool onlyIfUnused) {
@@ -243,28 +242,37 @@ bool CMesh::DeleteNormal(int normal, bool onlyIfUnused) {
     }
     std::vector<bool> removed(Size(m_normalCount));
     removed[Size(normal)] = true;
-    RemoveElements(CornerKind::Normal, removed);
-    return true;
+    return RemoveElements(CornerKind::Normal, removed);
 }
 
 bool CMesh::DeleteTriangle(int triangle) {
     if (!InRange(triangle, m_triangleCount) || m_triangles.empty()) {
         return false;
     }
-    // Records after the triangle, the end marker included, move down one place.
-    for (std::vector<MeshTriangle>* records : {&m_triangles, &m_texTriangles, &m_normalTriangles}) {
-        const std::size_t end = std::min(records->size(), Size(m_triangleCount) + 1);
-        if (Size(triangle) + 1 < end) {
-            auto first = records->begin();
-            std::move(first + triangle + 1, first + static_cast<std::ptrdiff_t>(end),
-                      first + triangle);
-        }
-    }
-    std::move(m_triangleGroup.begin() + triangle + 1, m_triangleGroup.begin() + m_triangleCount,
-              m_triangleGroup.begin() + triangle);
-    m_triangleGroup[Size(m_triangleCount - 1)] = NONE_BYTE;
-    --m_triangleCount;
+    std::vector<bool> removed(Size(m_triangleCount));
+    removed[Size(triangle)] = true;
+    RemoveTriangles(removed);
     return true;
+}
+
+void CMesh::RemoveTriangles(const std::vector<bool>& removed) {
+    int kept = 0;
+    for (int t = 0; t < m_triangleCount; ++t) {
+        if (removed[Size(t)]) {
+            continue;
+        }
+        for (std::vector<MeshTriangle>* records :
+             {&m_triangles, &m_texTriangles, &m_normalTriangles}) {
+            if (records->size() > Size(t)) {
+                (*records)[Size(kept)] = (*records)[Size(t)];
+            }
+        }
+        m_triangleGroup[Size(kept)] = m_triangleGroup[Size(t)];
+        ++kept;
+    }
+    std::fill(m_triangleGroup.begin() + kept, m_triangleGroup.begin() + m_triangleCount, NONE_BYTE);
+    m_triangleCount = kept;
+    WriteEndMarkers();
 }
 
 void CMesh::DeleteAllTriGroups() {

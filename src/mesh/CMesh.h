@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,8 @@
 
 class C3dMatrix;
 class CPrompter;
+class CTriangleSet;
+class CVertexSet;
 
 // A texture vertex: u, v and a third value w that is carried along.
 struct MeshTexVertex {
@@ -86,10 +89,29 @@ public:
     // Removes every triangle group: names freed (exact mode), each group slot's material and
     // damage joint MESH_NONE and attributes 0, every triangle ungrouped.
     virtual void DeleteAllTriGroups();
-
+    // Removes triangle group g: later groups move down with their names, materials, damage
+    // joints and attributes, its triangles become ungrouped, and AssignDefaultTriGroup
+    // (defaultName) gives them a group; its result is returned. False for a group that does not
+    // exist.
+    virtual bool DeleteTriGroup(CPrompter& prompter, int group, const char* defaultName);
     // Stores the group of a triangle. False for a triangle out of range or a group that is
     // neither MESH_NONE nor an existing triangle group.
     virtual bool SetTriangleGroup(int triangle, int group);
+    // SetTriangleGroup (t, group) for every member t of the set.
+    virtual void AddToTriGroup(int group, const CTriangleSet& triangles);
+    // Takes the triangle out of whatever group it is in. False for a triangle out of range.
+    virtual bool ClearTriangleGroup(int triangle);
+    // ClearTriangleGroup for every member of the set, whatever group it was in.
+    virtual void SubtractFromTriGroup(int group, const CTriangleSet& triangles);
+    // Moves every triangle of the group to another: with toNone to no group, otherwise to the
+    // one the user picks ("Select new group for these faces:"). False for a group that does not
+    // exist or a cancelled pick, with nothing changed.
+    virtual bool EmptyTriGroup(CPrompter& prompter, int group, bool toNone);
+    // Gives every ungrouped triangle the group of that name (found, else created; left
+    // ungrouped when the table is full). With no name, the user is asked for one ("Enter new
+    // default triangle group name:", offering "default") when the first ungrouped triangle is
+    // met; Cancel returns false with nothing changed.
+    virtual bool AssignDefaultTriGroup(CPrompter& prompter, const char* name);
 
     // Completes what a reader left out: a triangle group "default" holding every triangle when
     // there is none, a material "skin" for every group when there is none, a material
@@ -164,18 +186,30 @@ public:
     int ChooseVertexGroup(CPrompter& prompter, const std::string& prompt, int current) const;
     int ChooseMaterial(CPrompter& prompter, const std::string& prompt, int current) const;
 
-    // Triangle groups. Create gives the group a free name (the wanted name cut to 31 characters,
-    // made unique when another group has it) and returns its index, or MESH_NONE when
-    // MESH_MAX_GROUPS exist; the slot's material, damage joint and attributes are kept. Find
-    // returns the first group of exactly that name (cut to 31 characters), else MESH_NONE.
+    // Groups. Create gives the group a free name (the wanted name cut to 31 characters, made
+    // unique when another group of the kind has it) and returns its index, or MESH_NONE when
+    // MESH_MAX_GROUPS exist; a triangle group slot keeps the material, damage joint and
+    // attributes it had. Find returns the first group of exactly that name (cut to 31
+    // characters), else MESH_NONE.
     int CreateTriGroup(std::string_view name);
     int FindTriGroup(std::string_view name) const;
-    // Vertex groups, alike.
     int CreateVertexGroup(std::string_view name);
     int FindVertexGroup(std::string_view name) const;
+    // Renames a group; MESH_NONE lets the user pick it ("Select a vertex group to rename:"; a
+    // cancelled pick says "No such vertex group!"), and a null name asks for the new one
+    // ("Enter new name for '<old>':" offering the old name). The name is cut to 31 characters;
+    // uniqueness is not checked. False when the mesh has no group of the kind, for an index
+    // that is neither MESH_NONE nor a group, or on Cancel.
+    bool RenameVertexGroup(CPrompter& prompter, int group, const char* name);
+    bool RenameTriGroup(CPrompter& prompter, int group, const char* name);
+    // Removes vertex group g: later names move down, memberships above g are renumbered, and a
+    // vertex that was in g loses it (see RemoveGroupFromVertex). False for a group that does
+    // not exist.
+    bool DeleteVertexGroup(int group);
     // Removes every vertex group: names freed (exact mode), both slots of every vertex
     // MESH_NONE, every weight 0.
     void DeleteAllVertexGroups();
+
     // Whether one of the vertex's two slots holds the group.
     bool IsInVertexGroup(int vertex, int group) const;
     // Puts groupA, then groupB (each skipped when MESH_NONE) into the vertex's first free slot;
@@ -183,10 +217,51 @@ public:
     // gets it a second time. Returns whether the vertex is now in both (MESH_NONE counts as
     // met); false, changing nothing, for a vertex or group out of range.
     bool AddGroupToVertex(int vertex, int groupA, int groupB);
+    // Empties every slot of the vertex that holds groupA or groupB. A vertex that loses a group
+    // gets weight 0, and a group left in the second slot moves into an emptied first slot.
+    void RemoveGroupFromVertex(int vertex, int groupA, int groupB);
+    // AddGroupToVertex / RemoveGroupFromVertex (v, group, MESH_NONE) for every member v.
+    void AddToVertexGroup(int group, const CVertexSet& vertices);
+    void SubtractFromVertexGroup(int group, const CVertexSet& vertices);
+    // Takes every vertex out of the group. A vertex for which it was the only group gets a
+    // replacement: none with toNone, otherwise the group the user picks ("This is the only group
+    // assignment for some selected verteces. Please select a new group for them:"), asked only
+    // when such a vertex exists. A group left in the second slot moves into the first; every
+    // vertex that loses the group gets weight 0. False for a group that does not exist or a
+    // cancelled pick, with nothing changed.
+    bool EmptyVertexGroup(CPrompter& prompter, int group, bool toNone);
+
+    // The members of a group as a set (cleared first; empty for a group that does not exist).
+    void SelectVertexGroupMembers(int group, CVertexSet& out) const;
+    void SelectTriGroupMembers(int group, CTriangleSet& out) const;
+    // Whether the set holds exactly the members of the group; false for a group that does not
+    // exist.
+    bool SelectionIsVertexGroup(int group, const CVertexSet& vertices) const;
+    bool SelectionIsTriGroup(int group, const CTriangleSet& triangles) const;
+    // "Set Members": the group is emptied (to no group when the selection is exactly its
+    // members, otherwise with the replacement pick of EmptyVertexGroup / EmptyTriGroup), then
+    // the selection is added. False, with nothing changed, when the group does not exist or the
+    // pick is cancelled.
+    bool SetVertexGroupMembers(CPrompter& prompter, int group, const CVertexSet& vertices);
+    bool SetTriGroupMembers(CPrompter& prompter, int group, const CTriangleSet& triangles);
+
     // Rebuilds the vertex groups from the triangle groups: one vertex group per triangle group
     // with its name, each triangle's corners added to its group's vertex group, and weight 128
     // on every vertex that ends with both slots set.
     void VertexGroupsFromTriGroups();
+    // The triangles whose three corners are all members of the set (out is cleared first).
+    void TrianglesInsideVertexSet(const CVertexSet& vertices, CTriangleSet& out) const;
+    // Deletes every triangle that is not in the set (later triangles move down), then
+    // RemoveUnusedElements; returns its result.
+    bool DeleteTrianglesNotIn(const CTriangleSet& triangles);
+    // Deletes the vertices and texture vertices no triangle uses, renumbering the corners;
+    // normals are kept. False when the mesh refuses element removal.
+    bool RemoveUnusedElements();
+    // "Isolate...": keeps only the triangles of the group (for a vertex group, those with all
+    // three corners in it) and the elements they use. False, with nothing changed, for a group
+    // that does not exist (a cancelled pick).
+    bool IsolateVertexGroup(int group);
+    bool IsolateTriGroup(int group);
 
     // Materials. Add returns the new index, or -1 when MESH_MAX_MATERIALS exist; names are cut
     // to 255 characters. SetMaterialName takes an index up to the count (the count names the
@@ -196,6 +271,14 @@ public:
     int FindOrAddMaterial(std::string_view name);
     bool SetMaterialName(int index, std::string_view name);
     int FindMaterial(std::string_view name) const;
+    // Renames the first material of exactly the old name, or with no old name the one the user
+    // picks ("Select a material to rename:"); with no new name the user is asked ("Enter new
+    // name for '<current>':" offering the current name). The name is cut to 255 characters;
+    // uniqueness is not checked. False when there is no material, no material of the old name,
+    // or on Cancel.
+    bool RenameMaterial(CPrompter& prompter, const char* oldName, const char* newName);
+    // The material names in index order (out is replaced); returns their number.
+    int ListMaterialNames(std::vector<std::string>& out) const;
 
     // Geometry. Positions closer than MESH_COINCIDENT_DISTANCE are coincident; a triangle is
     // degenerate when two of its vertex corners are equal.
@@ -313,12 +396,22 @@ protected:
     bool SetCorners(CornerKind kind, int triangle, int a, int b, int c);
     int ElementCount(CornerKind kind) const;
     int FindTriangleUsing(CornerKind kind, int after, int element) const;
-    // Removes the elements of one kind whose entry in `removed` is set (indices below the
-    // element count), moving the others down and renumbering every corner of that kind.
-    void RemoveElements(CornerKind kind, const std::vector<bool>& removed);
+    // Removes the elements of one kind whose entry in `removed` is set (one entry per element),
+    // moving the others down and renumbering every corner of that kind. A derived mesh whose
+    // layout forbids it refuses with false.
+    virtual bool RemoveElements(CornerKind kind, const std::vector<bool>& removed);
+    // Removes the triangles whose entry in `removed` is set (one entry per triangle), moving the
+    // later records, the end marker and the group entries down.
+    virtual void RemoveTriangles(const std::vector<bool>& removed);
     void WriteEndMarkers();
     bool IsDegenerate(int triangle) const;
     int CreateGroup(int& count, std::span<std::string> names, std::string_view wanted);
+    struct GroupKind;
+    bool RenameGroup(CPrompter& prompter, int group, const char* name, const GroupKind& kind);
+    void ClearVertexSlots(int vertex, bool first, bool second);
+    bool RemoveUnused(CornerKind kind);
+    // Asks for a new name with "Enter new name for '<current>':", offering the current name.
+    static std::optional<std::string> AskNewName(CPrompter& prompter, const std::string& current);
     int ChooseName(CPrompter& prompter, const std::string& prompt, int current,
                    std::span<const std::string> names, int count) const;
 
