@@ -1,6 +1,7 @@
 // The real main window under a display: title, menus, status line, the 3D view's pixels and
 // uploads, commands triggered through the menus, the About box answered, settings on close.
 #include "app/CMainFrame.h"
+#include "gui/CApplication.h"
 #include "gui/CCommandActions.h"
 #include "gui/CGlView.h"
 #include "gui/CMainWindow.h"
@@ -13,15 +14,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -29,6 +37,73 @@ namespace {
 QSettings StoredSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Quorvane Animator",
                      "Quorvane");
+}
+
+// Answers the modal windows that come up, one after the other, each with its own step; a step
+// returns false while the window shown is not yet the one it answers. The timer stops after the
+// last step, or when no window came within a few seconds.
+void AnswerModals(std::vector<std::function<bool(QWidget*)>> steps) {
+    auto* timer = new QTimer;
+    auto next = std::make_shared<std::size_t>(0);
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, steps, next, waited] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->isVisible() && steps[*next](modal)) {
+            ++*next;
+            *waited = 0;
+        }
+        if (*next == steps.size() || ++*waited > 250) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(20);
+}
+
+// The step that picks a file in the file dialog.
+std::function<bool(QWidget*)> PickFile(const QString& path) {
+    return [path](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog == nullptr) {
+            return false;
+        }
+        dialog->selectFile(path);
+        // The file dialog's own accept checks the name as its Open button does.
+        static_cast<QDialog*>(dialog)->accept();
+        return true;
+    };
+}
+
+// The step that types a name into the name-entry dialog and presses OK.
+std::function<bool(QWidget*)> TypeName(const QString& name) {
+    return [name](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        auto* edit = modal->findChild<QLineEdit*>();
+        if (dialog == nullptr || qobject_cast<QFileDialog*>(modal) != nullptr || edit == nullptr) {
+            return false;
+        }
+        edit->setText(name);
+        dialog->accept();
+        return true;
+    };
+}
+
+// The step that answers a message box with the given text: OK (accept) or Cancel.
+std::function<bool(QWidget*)> AnswerBox(const QString& text, bool ok, bool* seen) {
+    return [text, ok, seen](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) {
+            return false;
+        }
+        *seen = box->text() == text;
+        QAbstractButton* button = box->button(ok ? QMessageBox::Ok : QMessageBox::Cancel);
+        if (button != nullptr) {
+            button->click();
+        } else {
+            box->done(ok ? QMessageBox::Ok : QMessageBox::Cancel);
+        }
+        return true;
+    };
 }
 
 class MainWindowTest : public testing::Test {
@@ -341,6 +416,84 @@ TEST_F(MainWindowTest, FirstStartUsesTheDefaultRectangle) {
     QSettings stored = StoredSettings();
     EXPECT_EQ(stored.value("Settings/Window/Width").toInt(), 300);
     EXPECT_EQ(stored.value("Settings/Window/Height").toInt(), 350);
+}
+
+TEST_F(MainWindowTest, BodyPartsImportShowsTheModelInTheView) {
+    Open();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // A 40 by 40 square facing the front camera, in one triangle group, wound both ways so
+    // that it shows whichever side the renderer keeps.
+    QString path = folder.filePath("square.obj");
+    {
+        std::ofstream out(QFile::encodeName(path).toStdString());
+        out << "v -20 -20 0\nv 20 -20 0\nv 20 20 0\nv -20 20 0\n"
+               "g body\nusemtl skin\nf 1 2 3\nf 1 3 4\nf 1 3 2\nf 1 4 3\n";
+    }
+    QImage empty = Grab();
+    ASSERT_EQ(empty.pixelColor(empty.width() / 2, empty.height() / 2), QColor(Qt::black));
+
+    AnswerModals({PickFile(path), TypeName("square")});
+    Action(ID_IMPORT_BODY_PARTS)->trigger();
+
+    CMainFrame& frame = m_window->Frame();
+    ASSERT_EQ(frame.m_model.VertexCount(), 4);
+    EXPECT_EQ(frame.m_model.MeshName(), "square");
+    std::string opened = QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+    EXPECT_EQ(StatusText().toStdString(), "Opened: " + opened);
+    ASSERT_NE(frame.m_pModelShape, nullptr);
+    EXPECT_EQ(frame.m_pSelected, frame.m_pModelShape);
+
+    QImage shown = Grab();
+    QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    EXPECT_GT(centre.red() + centre.green() + centre.blue(), 150) << centre.name().toStdString();
+    EXPECT_EQ(shown.pixelColor(2, 2), QColor(Qt::black));
+
+    // The recent-file entry now names the file.
+    QMenu* file = m_window->menuBar()->actions().front()->menu();
+    emit file->aboutToShow();
+    EXPECT_TRUE(Action(ID_FILE_MRU_FILE1)->isEnabled());
+    EXPECT_TRUE(Action(ID_FILE_MRU_FILE1)->text().endsWith("square.obj"));
+
+    // Wireframe lets the background show through the middle of a triangle.
+    Action(ID_MODEL_SOLID)->trigger();
+    EXPECT_FALSE(Action(ID_MODEL_SOLID)->isChecked());
+    QImage wire = Grab();
+    EXPECT_EQ(wire.pixelColor(wire.width() / 2 + 9, wire.height() / 2 - 4), QColor(Qt::black));
+}
+
+TEST_F(MainWindowTest, ExitAsksBeforeDiscardingUnsavedChanges) {
+    Open();
+    m_window->Frame().MarkModified();
+    bool seen = false;
+    AnswerModals({AnswerBox("Discard unsaved changes?", false, &seen)});
+    Action(ID_APP_EXIT)->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(m_window->isVisible());
+
+    seen = false;
+    AnswerModals({AnswerBox("Discard unsaved changes?", true, &seen)});
+    Action(ID_APP_EXIT)->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(m_window->isVisible());
+}
+
+TEST(ApplicationTest, TheFileToOpenIsTheFirstArgument) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string file;
+    };
+    for (const Case& c :
+         {Case{{"quorvane"}, ""}, Case{{"quorvane", "walk.obj"}, "walk.obj"},
+          Case{{"quorvane", "a.obj", "b.obj"}, "a.obj"},
+          Case{{"quorvane", "--", "-odd.obj"}, "-odd.obj"}, Case{{"quorvane", "--"}, ""}}) {
+        std::vector<char*> argv;
+        for (const char* arg : c.args) {
+            argv.push_back(const_cast<char*>(arg));
+        }
+        EXPECT_EQ(CApplication::FileArgument(static_cast<int>(argv.size()), argv.data()), c.file)
+            << c.args.size();
+    }
 }
 
 } // namespace
