@@ -1,0 +1,23 @@
+#pragma once
+// The group commands of the main window: the Groups menu of the Model menu, the Edit > Mode
+// items "&Verteces" and "&Faces", and the Select menu ("&All", "&None", "&Flood", "Ad&jacent",
+// "Prev. Group" and "Next Group").
+//
+// The Vertices edit mode works on vertex groups, the Faces mode on triangle groups; a Groups
+// command or Prev/Next Group in any other mode shows the information box "You must select either
+// vertex editing or triangle editing first." and does nothing else ("&Properties..." is enabled
+// in the Faces mode only). The selection sets hold indices of the shown mesh; the commands edit
+// m_model through a copy of the selection mapped to it, and every edit of m_model marks the work
+// modified and ends with the refresh of the shown model, so that no pick or selection ever refers
+// to a stale copy. A cancelled question ends a command with nothing changed.
+//
+// "Is&olate..." keeps only the chosen group's triangles and can be undone with "&Undo".
+
+class CMainFrame;
+
+// Binds every command above, and the Materials menu (BindMaterialCommands).
+void BindGroupCommands(CMainFrame& frame);
+
+// The end of every command that changed m_model: the work is marked modified and the shown model
+// rebuilt, the selection kept (mapped through the model) or cleared.
+void FinishModelEdit(CMainFrame& frame, bool keepSelection);
