@@ -271,7 +271,6 @@ void OnDelete(CMainFrame& frame) {
     CurrentGroup(frame, *kind) = MESH_NONE;
     FinishModelEdit(frame, false);
     Report(frame, kind->deletedOne);
-    UpdateSelectionDisplay(frame);
 }
 
 // Every triangle group goes and one group, under the name the user gives, takes every triangle.
@@ -306,7 +305,6 @@ void OnDeleteAll(CMainFrame& frame) {
     char text[128];
     std::snprintf(text, sizeof text, kind->deletedAllFormat, former);
     Report(frame, text);
-    UpdateSelectionDisplay(frame);
 }
 
 bool EditVertexMembers(CMainFrame& frame, MemberEdit edit, int group, const CVertexSet& vertices) {
@@ -531,6 +529,7 @@ void FinishModelEdit(CMainFrame& frame, bool keepSelection) {
     if (shownSelected && frame.m_pSelected == nullptr) {
         frame.SetSelection(ShownShape(frame));
     }
+    UpdateSelectionDisplay(frame);
 }
 
 void BindGroupCommands(CMainFrame& frame) {

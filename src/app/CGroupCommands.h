@@ -18,6 +18,7 @@ class CMainFrame;
 // Binds every command above, and the Materials menu (BindMaterialCommands).
 void BindGroupCommands(CMainFrame& frame);
 
-// The end of every command that changed m_model: the work is marked modified and the shown model
-// rebuilt, the selection kept (mapped through the model) or cleared.
+// The end of every command that changed m_model: the work is marked modified, the shown model
+// rebuilt with the selection kept (carried over through the model's elements) or cleared, the
+// rebuilt shape selected when the one it replaces was, and the selection overlays rebuilt.
 void FinishModelEdit(CMainFrame& frame, bool keepSelection);

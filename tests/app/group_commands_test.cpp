@@ -341,6 +341,8 @@ TEST_F(GroupCommandsTest, CreateAsksTheNameAndMakesItUniqueWithinItsKind) {
         // The shown copy has the new group at once, so the next pick offers it.
         EXPECT_EQ(vertices ? VertexGroupNames(Shown()) : TriGroupNames(Shown()), names);
         EXPECT_TRUE(frame.IsModified());
+        // The rebuilt model shape stays the one worked on.
+        EXPECT_EQ(frame.m_pSelected, frame.m_pModelShape);
     }
 }
 
@@ -742,6 +744,8 @@ TEST_F(GroupCommandsTest, VertexGroupMembershipCommands) {
         // The selection shows the group as it is now.
         EXPECT_EQ(SelectedVertexKeys(), ModelVertexGroupKeys(c.group));
         ExpectShownVertexGroupsFollowTheModel();
+        EXPECT_EQ(frame.m_pSelected, frame.m_pModelShape);
+        EXPECT_EQ(frame.m_pSelectionMarkers != nullptr, !ModelVertexGroupKeys(c.group).empty());
     }
 }
 
