@@ -32,6 +32,7 @@ constexpr int ANIMATION_KIND_NONE = 8;    // cleared: no frames
 constexpr float ANIMATION_DEFAULT_RATE = 30.0f;
 
 class CMesh;
+class CSectionedMesh;
 
 class CAnimation {
 public:
@@ -87,6 +88,10 @@ public:
     // frame outside the animation; false when the normals cannot be computed.
     bool ApplyPose(CMesh* posed, std::span<const int> origin, const CMesh* model, int frame,
                    bool withNormals, const CSkeleton* restSkeleton = nullptr);
+    // The same for the posed copy the display keeps: built from model with BuildSections (each
+    // vertex posed from its origin) or a plain copy of it.
+    bool ApplyPose(CSectionedMesh* posed, const CMesh* model, int frame, bool withNormals,
+                   const CSkeleton* restSkeleton = nullptr);
 
     // Packs the mesh's vertices (as many as the frame holds) into frame: per axis the range of
     // the positions maps onto 0..255 (scale = range / 255, translate = minimum; a flat axis gets

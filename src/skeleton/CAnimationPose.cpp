@@ -1,5 +1,6 @@
 #include "mesh/CMesh.h"
 #include "mesh/CPositionGrid.h"
+#include "mesh/CSectionedMesh.h"
 #include "skeleton/CAnimation.h"
 #include "skeleton/VertexNormalTable.h"
 
@@ -129,6 +130,18 @@ bool CAnimation::ApplyPose(CMesh* posed, std::span<const int> origin, const CMes
         }
     }
     return true;
+}
+
+bool CAnimation::ApplyPose(CSectionedMesh* posed, const CMesh* model, int frame, bool withNormals,
+                           const CSkeleton* restSkeleton) {
+    std::vector<int> origin;
+    if (posed != nullptr && posed->IsSectioned()) {
+        origin.resize(static_cast<size_t>(posed->VertexCount()));
+        for (int i = 0; i < posed->VertexCount(); ++i) {
+            origin[i] = posed->OriginVertex(i);
+        }
+    }
+    return ApplyPose(static_cast<CMesh*>(posed), origin, model, frame, withNormals, restSkeleton);
 }
 
 // Each joint's element sits in the column that lists the joint; a joint without a column gets

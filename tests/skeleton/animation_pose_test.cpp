@@ -1,4 +1,5 @@
 #include "mesh/CMesh.h"
+#include "mesh/CSectionedMesh.h"
 #include "skeleton/CAnimation.h"
 #include "skeleton/VertexNormalTable.h"
 
@@ -200,6 +201,48 @@ TEST_F(PoseFixture, WithNormalsThePosedNormalsAreRecomputed) {
     ASSERT_TRUE(posed.FaceNormal(0, expected));
     ExpectNear(expected, {0, -1, 0});
     ExpectNear(posed.Normals()[2], expected);
+}
+
+// Two triangle groups share vertex 1, so the sectioned copy holds it twice.
+class SectionedPose : public PoseFixture {
+protected:
+    void SetUp() override {
+        PoseFixture::SetUp();
+        BuildModel(m_model, {{{0, 0, 0}, 0}, {{12, 0, 0}, 1}, {{0, 1, 0}, 0}, {{12, 1, 1}, 1}}, 2);
+        int first = m_model.CreateTriGroup("first");
+        int second = m_model.CreateTriGroup("second");
+        m_model.SetTriangleGroup(m_model.AddTriangle(0, 1, 2), first);
+        m_model.SetTriangleGroup(m_model.AddTriangle(1, 3, 2), second);
+        ASSERT_TRUE(m_posed.BuildSections(m_model));
+        ASSERT_TRUE(m_posed.IsSectioned());
+        ASSERT_GT(m_posed.VertexCount(), m_model.VertexCount());
+    }
+
+    CMesh m_model;
+    CSectionedMesh m_posed;
+};
+
+TEST_F(SectionedPose, EveryVertexFollowsItsModelVertex) {
+    ASSERT_TRUE(m_anim.ApplyPose(&m_posed, &m_model, 1, false, &m_rest));
+    // Frame 1 turns everything a quarter about z; the model is at rest in absolute positions.
+    for (int i = 0; i < m_posed.VertexCount(); ++i) {
+        const C3dVector v = m_model.Vertices()[m_posed.OriginVertex(i)];
+        ExpectNear(m_posed.Vertices()[i], {-v.y, v.x, v.z});
+    }
+}
+
+TEST_F(SectionedPose, APlainCopyIsPosedVertexForVertex) {
+    CSectionedMesh plain;
+    ASSERT_TRUE(plain.CopyFromMesh(m_model));
+    ASSERT_TRUE(m_anim.ApplyPose(&plain, &m_model, 1, false, &m_rest));
+    ExpectNear(plain.Vertices()[3], {-1, 12, 1});
+}
+
+TEST_F(SectionedPose, UnposedKindsLeaveASectionedCopyAlone) {
+    m_anim.SetKind(ANIMATION_KIND_BVH_XYZ);
+    m_posed.Vertices()[0] = {9, 9, 9};
+    ASSERT_TRUE(m_anim.ApplyPose(&m_posed, &m_model, 1, false));
+    EXPECT_EQ(m_posed.Vertices()[0], C3dVector(9, 9, 9));
 }
 
 // After a joint was deleted, the root's first child slot is empty and the used joints are 0
