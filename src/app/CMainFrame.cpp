@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 
+#include "app/CGroupCommands.h"
 #include "app/CSkeletonCommands.h"
 #include "kit/C3dDirLight.h"
 #include "kit/C3dScene.h"
@@ -124,6 +125,7 @@ void CMainFrame::BindCommands() {
     BindFileCommands();
     BindModelSwitches();
     BindSkeletonCommands(*this);
+    BindGroupCommands(*this);
     m_commands.Bind(
         ID_EDIT_UNDO, [this] { OnUndo(); }, {}, [this] { return m_undoAvailable; });
     m_commands.Bind(
