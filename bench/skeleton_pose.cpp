@@ -2,6 +2,7 @@
 // eight limbs of eight joints below a root, every joint turning in every frame, and one vertex
 // group per joint.
 
+#include "mesh/CSectionedMesh.h"
 #include "mesh_fixtures.h"
 #include "skeleton/CAnimation.h"
 
@@ -17,9 +18,9 @@ constexpr int FRAMES = 30;
 struct PoseFixture {
     CMesh model;
     CMesh posed;
+    CSectionedMesh sectioned; // as the display keeps the posed model
     CAnimation animation;
     CSkeleton rest;
-    std::vector<int> origin; // a sectioned layout: every model vertex once, in reverse order
 
     PoseFixture() {
         BuildFullCapacityMesh(model);
@@ -53,9 +54,9 @@ struct PoseFixture {
         rest.CopySkeleton(s);
         posed.Allocate(MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS);
         posed.CopyFrom(model);
-        for (int v = model.VertexCount() - 1; v >= 0; --v) {
-            origin.push_back(v);
-        }
+        sectioned.Allocate(MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS,
+                           MESH_MAX_ELEMENTS);
+        sectioned.BuildSections(model);
     }
 };
 
@@ -82,10 +83,10 @@ void BM_PoseSectionedCopy(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            p.animation.ApplyPose(&p.posed, p.origin, &p.model, frame, false, &p.rest));
+            p.animation.ApplyPose(&p.sectioned, &p.model, frame, false, &p.rest));
         frame = (frame + 1) % FRAMES;
     }
-    state.SetItemsProcessed(state.iterations() * p.model.VertexCount());
+    state.SetItemsProcessed(state.iterations() * p.sectioned.VertexCount());
 }
 BENCHMARK(BM_PoseSectionedCopy)->Unit(benchmark::kMicrosecond);
 
