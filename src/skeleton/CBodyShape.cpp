@@ -1,6 +1,7 @@
 #include "skeleton/CBodyShape.h"
 
 #include "kit/C3dMatrix.h"
+#include "mesh/CSectionedMesh.h"
 
 #include <map>
 #include <utility>
@@ -100,6 +101,113 @@ bool CBodyShape::BuildFromMesh(const CMesh& mesh) {
     }
     m_grouped = false;
     BuildSucceeded();
+    return true;
+}
+
+bool CBodyShape::AddSectionGroups(CSectionedMesh& mesh) {
+    const auto sections = mesh.Sections();
+    m_sectionCount = int(sections.size());
+    for (int s = 0; s < m_sectionCount; ++s) {
+        const MeshSection& section = sections[std::size_t(s)];
+        m_sectionGroups[std::size_t(s)] = -1;
+        mesh.SetSectionDisplayGroup(s, -1);
+        if (section.vertexCount == 0) {
+            continue;
+        }
+        if (section.vertexCount < 0 || section.firstVertex < 0 ||
+            section.firstVertex > mesh.VertexCount() - section.vertexCount) {
+            return false;
+        }
+        std::vector<std::uint32_t> indices;
+        for (int t = section.firstTriangle; t < section.firstTriangle + section.triangleCount;
+             ++t) {
+            int corner[3];
+            if (!mesh.GetTriangle(t, corner[0], corner[1], corner[2])) {
+                return false;
+            }
+            // Relative to the section; AddFaceGroup refuses any corner outside it.
+            for (int c : corner) {
+                indices.push_back(std::uint32_t(c - section.firstVertex));
+            }
+        }
+        const int group = AddFaceGroup(std::vector<C3dVertex>(std::size_t(section.vertexCount)),
+                                       std::move(indices));
+        if (group < 0) {
+            return false;
+        }
+        m_sectionGroups[std::size_t(s)] = group;
+        mesh.SetSectionDisplayGroup(s, group);
+    }
+    return true;
+}
+
+void CBodyShape::ForgetSections(CSectionedMesh& mesh) {
+    for (int s = 0; s < m_sectionCount; ++s) {
+        mesh.SetSectionDisplayGroup(s, -1);
+    }
+    m_sectionGroups.fill(-1);
+    m_sectionCount = 0;
+    m_grouped = false;
+    m_kind = BodyShapeKind::Plain;
+}
+
+bool CBodyShape::BuildFromMesh(CSectionedMesh& mesh) {
+    if (!mesh.IsSectioned()) {
+        return BuildFromMesh(static_cast<const CMesh&>(mesh));
+    }
+    m_kind = BodyShapeKind::Plain;
+    if (GetGroupCount() != 0) {
+        return false;
+    }
+    m_grouped = true;
+    if (!AddSectionGroups(mesh) || !UpdateFromMesh(static_cast<const CSectionedMesh&>(mesh))) {
+        ForgetSections(mesh);
+        return false;
+    }
+    BuildSucceeded();
+    return true;
+}
+
+bool CBodyShape::UpdateFromMesh(const CSectionedMesh& mesh) {
+    if (!m_grouped) {
+        return UpdateFromMesh(static_cast<const CMesh&>(mesh));
+    }
+    const auto sections = mesh.Sections();
+    const auto positions = mesh.Vertices();
+    const auto texVertices = mesh.TexVertices();
+    const auto normals = mesh.Normals();
+    for (int s = 0; s < m_sectionCount; ++s) {
+        const int group = m_sectionGroups[std::size_t(s)];
+        if (group < 0) {
+            continue;
+        }
+        if (s >= int(sections.size())) {
+            return false;
+        }
+        const MeshSection& section = sections[std::size_t(s)];
+        if (section.firstVertex < 0 || section.vertexCount < 0 ||
+            section.firstVertex > int(positions.size()) - section.vertexCount) {
+            return false;
+        }
+        std::vector<C3dVertex> vertices(std::size_t(section.vertexCount));
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            const std::size_t v = std::size_t(section.firstVertex) + i;
+            vertices[i].position = positions[v];
+            if (v < texVertices.size()) {
+                vertices[i].u = texVertices[v].u;
+                vertices[i].v = texVertices[v].v;
+            }
+            if (v < normals.size()) {
+                vertices[i].normal = normals[v];
+            }
+        }
+        if (!SetGroupVertices(group, std::move(vertices))) {
+            return false;
+        }
+        if (normals.empty()) {
+            GenerateNormals(group);
+        }
+    }
     return true;
 }
 

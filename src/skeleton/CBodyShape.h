@@ -71,10 +71,24 @@ public:
     // Plain, nothing added) for a shape that has face groups already, a mesh without triangles, or
     // a corner outside the mesh's vertices or normals.
     bool BuildFromMesh(const CMesh& mesh);
+    // Builds the shape, which must still be empty, from a sectioned mesh: one face group per
+    // section with vertices, in section order, whose id is recorded in the shape and in the
+    // mesh's section (-1 for a section without vertices); then the vertex records as
+    // UpdateFromMesh writes them. On success kind Mesh, grouped, visible, not highlighted, the
+    // white texture. False (kind Plain, no sections) when a section's corners or vertices lie
+    // outside it or the kit refuses a group; the shape is then of no use and is deleted by its
+    // owner. A mesh that is not sectioned is built as a plain mesh.
+    bool BuildFromMesh(CSectionedMesh& mesh);
     // Rewrites the positions (and normals, when the shape took them from the mesh and the mesh
     // still has them) from a mesh of the layout the shape was built from, as a posed copy is.
     // False when a vertex or normal the shape uses is missing, or the shape is grouped.
     bool UpdateFromMesh(const CMesh& mesh);
+    // For a grouped shape: each section's face group gets one record per section vertex with
+    // its position, its texture coordinates ((0, 0) without texture vertices), its normal
+    // (generated per group when the mesh has none) and opaque black as colour. False when a
+    // section no longer matches its face group's vertex count or lies outside the mesh. A shape
+    // that is not grouped is updated as from a plain mesh.
+    bool UpdateFromMesh(const CSectionedMesh& mesh);
 
     // Solid (filled, lit, Gouraud) or wireframe (lines, unlit, flat) on every face group.
     void SetSolid(bool on);
@@ -125,6 +139,8 @@ private:
     void BuildSucceeded();
     bool CollectPlainCorners(const CMesh& mesh, std::vector<std::uint32_t>& indices);
     bool PlainVertices(const CMesh& mesh, std::vector<C3dVertex>& vertices) const;
+    bool AddSectionGroups(CSectionedMesh& mesh);
+    void ForgetSections(CSectionedMesh& mesh);
 
     BodyShapeTextures m_textures;
     BodyShapeKind m_kind = BodyShapeKind::Plain;

@@ -3,6 +3,7 @@
 #include "kit/C3dTexture.h"
 #include "kit/C3dXFile.h"
 #include "mesh/CMesh.h"
+#include "mesh/CSectionedMesh.h"
 #include "platform/CStdioFile.h"
 #include "skeleton/CBodyShape.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -164,6 +166,170 @@ TEST(BodyShapePlain, RefusedMeshesLeaveAnEmptyPlainShape) {
     ASSERT_TRUE(shape.BuildFromMesh(mesh));
     EXPECT_FALSE(shape.BuildFromMesh(mesh)); // rebuilding means a new shape
     EXPECT_EQ(shape.GetGroupCount(), 1);
+}
+
+// Two squares in groups "a" and "b" with an empty group between them; the model lists b's
+// triangles first. With texture vertices (x / 4, y) and one normal when asked.
+void BuildGroupedModel(CMesh& model, bool withTexVertices, bool withNormal) {
+    for (float x0 : {0.0f, 2.0f}) {
+        for (const C3dVector& p : {C3dVector{x0, 0, 0}, C3dVector{x0 + 1, 0, 0},
+                                   C3dVector{x0 + 1, 1, 0}, C3dVector{x0, 1, 0}}) {
+            model.AddVertex(p);
+            if (withTexVertices) {
+                model.AddTexVertex({p.x / 4, p.y, 0});
+            }
+        }
+    }
+    if (withNormal) {
+        model.AddNormal({0, 0, -1});
+    }
+    const int a = model.CreateTriGroup("a");
+    model.CreateTriGroup("empty");
+    const int b = model.CreateTriGroup("b");
+    model.SetTriGroupMaterial(a, model.AddMaterial("skin", 64, 64));
+    model.SetTriGroupMaterial(b, model.AddMaterial("cloth", 64, 64));
+    for (auto [first, group] : {std::pair{4, b}, std::pair{0, a}}) {
+        for (auto [p, q] : {std::pair{1, 2}, std::pair{2, 3}}) {
+            const int t = model.AddTriangle(first, first + p, first + q);
+            model.SetTexTriangle(t, first, first + p, first + q);
+            model.SetTriangleGroup(t, group);
+        }
+    }
+}
+
+class BodyShapeSectioned : public ::testing::Test {
+protected:
+    void Build(bool withTexVertices, bool withNormal) {
+        BuildGroupedModel(m_model, withTexVertices, withNormal);
+        ASSERT_TRUE(m_display.BuildSections(m_model));
+        ASSERT_TRUE(m_shape.BuildFromMesh(m_display));
+    }
+
+    ColourTextures m_colours;
+    CMesh m_model;
+    CSectionedMesh m_display;
+    CBodyShape m_shape{m_colours.Set()};
+};
+
+TEST_F(BodyShapeSectioned, OneFaceGroupPerSectionWithVerticesInSectionOrder) {
+    Build(true, true);
+    EXPECT_EQ(m_shape.Kind(), BodyShapeKind::Mesh);
+    EXPECT_TRUE(m_shape.IsGrouped());
+    EXPECT_FALSE(m_shape.IsHighlighted());
+    ASSERT_EQ(m_shape.GetGroupCount(), 2);
+    EXPECT_EQ(m_shape.SectionCount(), 3);
+    const int expected[3] = {0, -1, 1};
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(m_shape.SectionGroup(s), expected[s]) << s;
+        EXPECT_EQ(m_display.Sections()[std::size_t(s)].displayGroupId, expected[s]) << s;
+    }
+    EXPECT_EQ(m_shape.SectionGroup(3), -1);
+    EXPECT_EQ(m_shape.FaceCount(), 4);
+    // Face f of the shape is triangle f of the sectioned mesh, whose group a comes first.
+    int offset = 0;
+    for (int g = 0; g < 2; ++g) {
+        for (int f = 0; f < m_shape.GetFaceGroups()[std::size_t(g)].FaceCount(); ++f) {
+            C3dVector a, b, c;
+            ASSERT_TRUE(m_display.GetTriangleCorners(offset + f, a, b, c));
+            auto corners = m_shape.GetFaceCornerPositions(g, f);
+            EXPECT_TRUE(Near(corners[0], a) && Near(corners[1], b) && Near(corners[2], c));
+            EXPECT_EQ(m_display.TriangleGroup(offset + f), g == 0 ? 0 : 2);
+        }
+        offset += m_shape.GetFaceGroups()[std::size_t(g)].FaceCount();
+    }
+    for (const C3dFaceGroup& group : m_shape.GetFaceGroups()) {
+        EXPECT_EQ(group.texture, &m_colours.m_white);
+        for (const C3dVertex& vertex : group.vertices) {
+            EXPECT_NEAR(vertex.u, vertex.position.x / 4, 1e-6f);
+            EXPECT_NEAR(vertex.v, vertex.position.y, 1e-6f);
+            EXPECT_TRUE(Near(vertex.normal, {0, 0, -1}));
+            EXPECT_EQ(vertex.color, 0xff000000u);
+        }
+    }
+}
+
+TEST_F(BodyShapeSectioned, WithoutTextureVerticesOrNormalsCoordinatesAreZeroAndNormalsMade) {
+    Build(false, false);
+    for (const C3dFaceGroup& group : m_shape.GetFaceGroups()) {
+        for (const C3dVertex& vertex : group.vertices) {
+            EXPECT_EQ(vertex.u, 0.0f);
+            EXPECT_EQ(vertex.v, 0.0f);
+            EXPECT_NEAR(std::fabs(vertex.normal.z), 1.0f, 1e-5f);
+        }
+    }
+}
+
+TEST_F(BodyShapeSectioned, APosedCopyMovesTheVerticesOfEverySection) {
+    Build(true, true);
+    CSectionedMesh posed;
+    ASSERT_TRUE(posed.CopyFromSectioned(m_display));
+    for (C3dVector& p : posed.Vertices()) {
+        p += C3dVector{0, 0, 7};
+    }
+    ASSERT_TRUE(m_shape.UpdateFromMesh(posed));
+    for (const C3dFaceGroup& group : m_shape.GetFaceGroups()) {
+        for (const C3dVertex& vertex : group.vertices) {
+            EXPECT_EQ(vertex.position.z, 7.0f);
+        }
+    }
+    // A mesh of another layout no longer fits the face groups.
+    CMesh other;
+    BuildGroupedModel(other, true, true);
+    other.AddTriangle(0, 4, 5);
+    other.SetTriangleGroup(other.TriangleCount() - 1, 0);
+    CSectionedMesh changed;
+    ASSERT_TRUE(changed.BuildSections(other));
+    EXPECT_FALSE(m_shape.UpdateFromMesh(changed));
+}
+
+TEST_F(BodyShapeSectioned, ACornerOutsideItsSectionFailsTheBuild) {
+    BuildGroupedModel(m_model, true, true);
+    ASSERT_TRUE(m_display.BuildSections(m_model));
+    int a, b, c;
+    ASSERT_TRUE(m_display.GetTriangle(0, a, b, c));
+    // Triangle 0 is in the first section; vertex 5 lies in the last one.
+    ASSERT_TRUE(m_display.SetTriangle(0, a, b, 5));
+    EXPECT_FALSE(m_shape.BuildFromMesh(m_display));
+    EXPECT_EQ(m_shape.Kind(), BodyShapeKind::Plain);
+    EXPECT_FALSE(m_shape.IsGrouped());
+    EXPECT_EQ(m_shape.SectionCount(), 0);
+    for (const MeshSection& section : m_display.Sections()) {
+        EXPECT_EQ(section.displayGroupId, -1);
+    }
+}
+
+TEST_F(BodyShapeSectioned, LibraryTexturesByMaterialNameWhiteWhenMissing) {
+    BuildGroupedModel(m_model, true, true);
+    m_model.SetTriGroupMaterial(1, 0); // the empty group shows nothing either way
+    ASSERT_TRUE(m_display.BuildSections(m_model));
+    ASSERT_TRUE(m_shape.BuildFromMesh(m_display));
+    C3dTexture skin;
+    std::vector<std::string> asked;
+    auto lookup = [&](const std::string& name) -> C3dTexture* {
+        asked.push_back(name);
+        return name == "skin" ? &skin : nullptr;
+    };
+    ASSERT_TRUE(m_shape.ApplyLibraryTextures(m_display, lookup));
+    EXPECT_EQ(asked, (std::vector<std::string>{"skin", "cloth"}));
+    EXPECT_EQ(GroupTextures(m_shape), (std::vector<const C3dTexture*>{&skin, &m_colours.m_white}));
+    // A group without a material has no name to look up.
+    m_display.SetTriGroupMaterial(0, MESH_NONE);
+    asked.clear();
+    ASSERT_TRUE(m_shape.ApplyLibraryTextures(m_display, lookup));
+    EXPECT_EQ(asked, (std::vector<std::string>{"cloth"}));
+    EXPECT_EQ(GroupTextures(m_shape).front(), &m_colours.m_white);
+
+    m_display.SetTriGroupMaterial(0, 0);
+    m_shape.ApplyLibraryTextures(m_display, lookup);
+    m_shape.ClearTextures();
+    EXPECT_EQ(GroupTextures(m_shape),
+              (std::vector<const C3dTexture*>{&m_colours.m_white, &m_colours.m_white}));
+
+    CMesh plain;
+    BuildSquare(plain);
+    CBodyShape notGrouped;
+    ASSERT_TRUE(notGrouped.BuildFromMesh(plain));
+    EXPECT_FALSE(notGrouped.ApplyLibraryTextures(plain, lookup));
 }
 
 TEST(BodyShapeStates, ColourFollowsVisibleHighlightedAndFlashing) {
