@@ -54,6 +54,13 @@ std::string Unsupported(int format, bool reading) {
            (reading ? " are not read by this program" : " are not written by this program");
 }
 
+// The absolute form of a path, without "." and ".." steps, as the status line shows it.
+std::string FullPath(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.lexically_normal().string();
+}
+
 // The path given, or the one the user picks when none was given.
 std::optional<std::string> ChoosePath(const std::string& path, CPrompter& prompter, bool save) {
     if (!path.empty()) {
@@ -173,9 +180,7 @@ std::optional<std::string> ImportMesh(CMesh& mesh, const std::string& path, CPro
         return std::nullopt;
     }
     temporary.SetTriangleCount(temporary.TriangleCount());
-    std::error_code error;
-    std::filesystem::path full = std::filesystem::absolute(chosen, error);
-    temporary.SetSourcePath(error ? chosen : full.string());
+    temporary.SetSourcePath(FullPath(chosen));
     if (!NameMesh(format, temporary, prompter)) {
         return std::nullopt;
     }
@@ -209,7 +214,6 @@ std::optional<std::string> ExportMesh(CMesh& mesh, const std::string& path, CPro
         std::remove(partial.c_str());
         return Fail(failure, "the file could not be replaced: " + error.message());
     }
-    std::filesystem::path full = std::filesystem::absolute(chosen, error);
-    mesh.SetSourcePath(error ? chosen : full.string());
+    mesh.SetSourcePath(FullPath(chosen));
     return mesh.SourcePath();
 }
