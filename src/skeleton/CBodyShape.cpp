@@ -219,7 +219,10 @@ bool CBodyShape::UpdateFromMesh(const CMesh& mesh) {
     if (!PlainVertices(mesh, vertices) || !SetGroupVertices(0, std::move(vertices))) {
         return false;
     }
-    return (m_plainNormals && mesh.NormalCount() > 0) || GenerateNormals(0);
+    if (!m_plainNormals || mesh.NormalCount() == 0) {
+        GenerateNormals(0);
+    }
+    return true;
 }
 
 void CBodyShape::SetSolid(bool on) {
