@@ -11,6 +11,7 @@
 #include "platform/CStatusSink.h"
 #include "skeleton/CBodyShape.h"
 #include "view/CCameraPresets.h"
+#include "view/COverlays.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -73,6 +74,8 @@ CMainFrame::CMainFrame(CPrompter& prompter, CSettings& settings, CStatusSink& st
 }
 
 CMainFrame::~CMainFrame() {
+    // The window may outlive the frame; its clicks must not reach a frame that is gone.
+    m_wnd3d.SetPickCallback({});
     WriteSettings();
     m_recentFiles.Save();
     for (CMesh* mesh : {&m_model, &m_displayModel, &m_posedModel, &m_undoModel}) {
@@ -164,6 +167,7 @@ bool CMainFrame::Create() {
     m_houseLights = false;
     m_blueScreen = false;
     bool created = ResetWorkingSet();
+    m_wnd3d.SetPickCallback([this](C3dFrame* picked, int x, int y) { OnPick(picked, x, y); });
     SetSelection(nullptr);
     return created;
 }
@@ -294,11 +298,62 @@ void CMainFrame::ShowStatus(const char* format, ...) {
     m_status.SetStatusText(text);
 }
 
-void CMainFrame::SetSelection(C3dShape* shape) {
-    m_pSelected = shape;
-    if (shape == nullptr) {
+SelectionScene CMainFrame::PickingScene() const {
+    SelectionScene scene;
+    scene.editMode = m_editMode;
+    scene.modelShape = m_pModelShape;
+    scene.displayModel = &m_displayModel;
+    scene.posedShape = m_pPosedShape;
+    scene.posedModel = &m_posedModel;
+    scene.dividingPlane = m_pDividingPlane;
+    scene.skeleton = &m_skeletonAnim.Skeleton();
+    scene.selectionBox = m_pSelectionBox;
+    scene.selectionMarkers = m_pSelectionMarkers;
+    scene.axes = m_pAxes;
+    return scene;
+}
+
+void CMainFrame::OnPick(C3dFrame* picked, int x, int y) {
+    PickState state{m_pickedFace, m_nearVertex, m_hitPoint, m_selectedVertices, m_selectedFaces};
+    PickDecision decision =
+        CPicking::ResolvePick(PickingScene(), m_wnd3d.GetViewport(), picked, x, y, state);
+    if (!decision.keepSelection) {
+        SetSelection(decision.select);
+    }
+}
+
+void CMainFrame::RemoveSelectionOverlays() {
+    COverlays::Remove(m_pSelectionBox);
+    m_pSelectionBox = nullptr;
+    COverlays::Remove(m_pSelectionMarkers);
+    m_pSelectionMarkers = nullptr;
+    RequestRedraw();
+}
+
+void CMainFrame::UpdateSelectionDisplay() {
+    RemoveSelectionOverlays();
+    if (m_pSelected == nullptr) {
         m_pickedFace = -1;
         m_nearVertex = -1;
+        return;
+    }
+    if (!m_pScene) {
+        return;
+    }
+    SelectionOverlays overlays =
+        CPicking::BuildSelectionOverlays(*m_pScene, PickingScene(), m_pSelected, m_showSelectionBox,
+                                         m_selectedVertices, m_selectedFaces);
+    m_pSelectionBox = overlays.box;
+    m_pSelectionMarkers = overlays.markers;
+}
+
+void CMainFrame::SetSelection(C3dShape* shape) {
+    RemoveSelectionOverlays();
+    m_pSelected = shape;
+    UpdateSelectionDisplay();
+    m_nearVertex = CPicking::NearestCorner(CPicking::MeshOfShape(PickingScene(), shape),
+                                           m_pickedFace, m_hitPoint);
+    if (shape == nullptr) {
         ShowStatus("No selection");
     } else if (m_pickedFace >= 0 && (shape == m_pModelShape || shape == m_pPosedShape)) {
         ShowStatus("Selected: %s (face %d @ %3.1f,%3.1f,%3.1f near vert %d)",

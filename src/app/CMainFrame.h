@@ -14,6 +14,7 @@
 // "No selection"); the destructor writes the settings and takes everything down in order.
 
 #include "app/CCommandTable.h"
+#include "app/CPicking.h"
 #include "app/CRecentFileList.h"
 #include "kit/C3dTexture.h"
 #include "kit/C3dVector.h"
@@ -72,8 +73,21 @@ public:
     // sequence), shown at once.
     void ShowStatus(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void RequestRedraw() { m_redrawNeeded = true; }
-    // Selects shape (none: nothing) and writes the selection status line.
+    // Selects shape (none: nothing): the selection overlays are rebuilt for it and the edit
+    // mode, the picked face's nearest corner is found (m_nearVertex, m_hitPoint moved onto it)
+    // and the status line says "No selection", "Selected: <name>" or, for a picked face of
+    // the model or posed shape, "Selected: <name> (face F @ x,y,z near vert V)".
     void SetSelection(C3dShape* shape);
+    // The pick callback of the 3D window: the click at (x, y) on picked (none: on nothing)
+    // toggles and selects by the edit mode's rules (CPicking::ResolvePick).
+    void OnPick(C3dFrame* picked, int x, int y);
+    // Rebuilds the selection box or markers of the selected shape for the edit mode from the
+    // selection sets; with nothing selected, forgets the picked face and its corner.
+    void UpdateSelectionDisplay();
+    void RemoveSelectionOverlays();
+    // What the picking rules look at: the edit mode, the shapes with their meshes, the
+    // overlays and the working skeleton, as the frame holds them now.
+    SelectionScene PickingScene() const;
 
     // One level of undo for the working model.
     // False (and no undo offered) when the copy cannot be made.

@@ -49,6 +49,22 @@ protected:
     std::unique_ptr<CMainFrame> m_frame;
 };
 
+// The model of two triangles in two triangle groups, shown at rest.
+void ShowTwoTriangles(CMainFrame& frame) {
+    CMesh& model = frame.m_model;
+    for (C3dVector v :
+         {C3dVector{0, 0, 0}, C3dVector{10, 0, 0}, C3dVector{0, 10, 0}, C3dVector{0, 0, 10}}) {
+        model.AddVertex(v);
+    }
+    model.AddTriangle(0, 1, 2);
+    model.AddTriangle(0, 2, 3);
+    model.SetTriangleGroup(0, model.CreateTriGroup("front"));
+    model.SetTriangleGroup(1, model.CreateTriGroup("side"));
+    model.EnsureDefaults();
+    model.SetMeshName("pair");
+    frame.ShowModelAtRest();
+}
+
 TEST_F(MainFrameTest, CreationShowsAFreshSceneWithLightCameraAndBlackBackground) {
     CMainFrame& frame = Open();
     ASSERT_NE(frame.m_pScene, nullptr);
@@ -247,12 +263,17 @@ TEST_F(MainFrameTest, SelectionStatusNamesTheShape) {
     EXPECT_EQ(m_status.m_text, "Selected: torso");
     EXPECT_EQ(frame.m_pSelected, shape);
 
-    frame.m_pModelShape = shape;
-    frame.m_pickedFace = 7;
-    frame.m_nearVertex = 2;
-    frame.m_hitPoint = {1.25f, -3.0f, 10.04f};
-    frame.SetSelection(shape);
-    EXPECT_EQ(m_status.m_text, "Selected: torso (face 7 @ 1.2,-3.0,10.0 near vert 2)");
+    // A picked face of the model shape: the hit moves onto its nearest corner.
+    ShowTwoTriangles(frame);
+    int a, b, c;
+    ASSERT_TRUE(frame.m_displayModel.GetTriangle(1, a, b, c));
+    frame.m_pickedFace = 1;
+    frame.m_hitPoint = {0.4f, 1.25f, 8.0f};
+    frame.SetSelection(frame.m_pModelShape);
+    EXPECT_EQ(frame.m_nearVertex, c);
+    EXPECT_EQ(frame.m_hitPoint, (C3dVector{0, 0, 10}));
+    EXPECT_EQ(m_status.m_text,
+              "Selected: pair (face 1 @ 0.0,0.0,10.0 near vert " + std::to_string(c) + ")");
 
     frame.m_redrawNeeded = false;
     frame.SetSelection(nullptr);
@@ -364,22 +385,6 @@ TEST_F(MainFrameTest, ABurstOfRequestsCostsOneRenderAndNoSceneRendersNothing) {
     frame.RequestRedraw();
     EXPECT_FALSE(frame.OnIdle(4));
     EXPECT_FALSE(frame.m_redrawNeeded);
-}
-
-// The model of two triangles in two triangle groups, shown at rest.
-void ShowTwoTriangles(CMainFrame& frame) {
-    CMesh& model = frame.m_model;
-    for (C3dVector v :
-         {C3dVector{0, 0, 0}, C3dVector{10, 0, 0}, C3dVector{0, 10, 0}, C3dVector{0, 0, 10}}) {
-        model.AddVertex(v);
-    }
-    model.AddTriangle(0, 1, 2);
-    model.AddTriangle(0, 2, 3);
-    model.SetTriangleGroup(0, model.CreateTriGroup("front"));
-    model.SetTriangleGroup(1, model.CreateTriGroup("side"));
-    model.EnsureDefaults();
-    model.SetMeshName("pair");
-    frame.ShowModelAtRest();
 }
 
 TEST_F(MainFrameTest, ModelShapeAtRestStandsInTheSceneWithTheSwitchesLook) {
@@ -511,5 +516,64 @@ TEST_F(MainFrameTest, UndoShowsTheRestoredModelAndClearsTheSelection) {
     EXPECT_EQ(frame.m_selectedVertices.CountSet(), 0);
     EXPECT_TRUE(frame.IsModified());
 }
+
+struct PickCase {
+    const char* name;
+    int mode;
+    C3dVector at; // the world point clicked; far off the model for a click on nothing
+    bool selectsModel;
+    const char* status;
+    int toggledVertices;
+    int toggledFaces;
+};
+
+class PickTest : public MainFrameTest, public testing::WithParamInterface<PickCase> {};
+
+TEST_P(PickTest, AClickSelectsAndTogglesByTheEditMode) {
+    const PickCase& c = GetParam();
+    CMainFrame& frame = Open();
+    ShowTwoTriangles(frame);
+    frame.m_editMode = c.mode;
+    C3dProjection screen = m_wnd.GetViewport().Project(c.at);
+    int x = static_cast<int>(screen.x / screen.w);
+    int y = static_cast<int>(screen.y / screen.w);
+
+    m_wnd.Click(x, y);
+    EXPECT_EQ(frame.m_pSelected, c.selectsModel ? frame.m_pModelShape : nullptr);
+    EXPECT_EQ(m_status.m_text, c.status);
+    EXPECT_EQ(frame.m_selectedVertices.CountSet(), c.toggledVertices);
+    EXPECT_EQ(frame.m_selectedFaces.CountSet(), c.toggledFaces);
+    // The markers of what is selected hang below the model shape.
+    if (c.toggledVertices + c.toggledFaces > 0) {
+        ASSERT_NE(frame.m_pSelectionMarkers, nullptr);
+        EXPECT_EQ(frame.m_pSelectionMarkers->GetParent(), frame.m_pModelShape);
+    }
+
+    // The same click again takes the element back out.
+    m_wnd.Click(x, y);
+    EXPECT_EQ(frame.m_selectedVertices.CountSet(), 0);
+    EXPECT_EQ(frame.m_selectedFaces.CountSet(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PickTest,
+    testing::Values(PickCase{"ObjectOnTheModel", 0, {2, 2, 0}, true, "Selected: pair", 0, 0},
+                    PickCase{"ObjectOnNothing", 0, {40, 30, 0}, false, "No selection", 0, 0},
+                    PickCase{"SkeletonOnTheModel", 1, {2, 2, 0}, false, "No selection", 0, 0},
+                    PickCase{"FacesOnTheModel",
+                             3,
+                             {2, 2, 0},
+                             true,
+                             "Selected: pair (face 0 @ 0.0,0.0,0.0 near vert 0)",
+                             0,
+                             1},
+                    PickCase{"VerticesOnTheModel",
+                             2,
+                             {7, 2, 0},
+                             true,
+                             "Selected: pair (face 0 @ 10.0,0.0,0.0 near vert 1)",
+                             1,
+                             0}),
+    [](const testing::TestParamInfo<PickCase>& info) { return info.param.name; });
 
 } // namespace
