@@ -14,20 +14,6 @@ void FreeArray(std::vector<T>& array) {
     std::vector<T>().swap(array);
 }
 
-// Grows an array to at least `size` elements; false when memory runs out.
-template <class T>
-bool GrowTo(std::vector<T>& array, std::size_t size) {
-    if (array.size() >= size) {
-        return true;
-    }
-    try {
-        array.resize(size);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
-}
-
 // Copies the first `count` elements. A fixed-capacity target keeps its buffer (growing it only
 // when the source does not fit); an exact one becomes an array of exactly `count` elements.
 template <class T>

@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -132,8 +133,9 @@ public:
     // Exact mode, then Clear: frees all storage.
     void Release();
     // Makes this mesh an exact copy of source (geometry with the end marker records, collapse
-    // records, groups, materials, names). A source without vertices clears this mesh. The
-    // storage mode of this mesh is kept. False when memory runs out.
+    // records, groups, materials, names). Triangle records are copied as stored (a sectioned
+    // copy is copied whole with CSectionedMesh::CopyFromSectioned). A source without vertices
+    // clears this mesh. The storage mode of this mesh is kept. False when memory runs out.
     bool CopyFrom(const CMesh& source);
 
     // Sets the triangle count to n and writes an end marker into record n of every triangle
@@ -280,6 +282,16 @@ public:
     // The material names in index order (out is replaced); returns their number.
     int ListMaterialNames(std::vector<std::string>& out) const;
 
+    // Makes this mesh a copy of source in which every wedge of the source is one vertex: a
+    // wedge is one combination of source vertex, triangle group, that group's material and
+    // texture vertex met at a triangle corner. The vertex, texture vertex and normal triangles
+    // become identical (vertex i owns texture vertex i and normal i; a wedge takes the normal of
+    // its last corner in triangle order). Triangle order, groups, materials, names and records
+    // stay those of the source. origin receives the source vertex of each new vertex. False,
+    // with this mesh cleared and origin empty, when the source has no vertices, a corner names
+    // no element, the wedges exceed MESH_MAX_ELEMENTS, memory runs out, or source is this mesh.
+    bool UnifyVertices(const CMesh& source, std::vector<int>& origin);
+
     // Geometry. Positions closer than MESH_COINCIDENT_DISTANCE are coincident; a triangle is
     // degenerate when two of its vertex corners are equal.
 
@@ -391,6 +403,19 @@ protected:
 
     static std::size_t Size(int count) { return static_cast<std::size_t>(count); }
     static bool InRange(int index, int count) { return index >= 0 && index < count; }
+    // Grows an array to at least `size` elements; false when memory runs out.
+    template <class T>
+    static bool GrowTo(std::vector<T>& array, std::size_t size) {
+        if (array.size() >= size) {
+            return true;
+        }
+        try {
+            array.resize(size);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
     std::span<const MeshTriangle> Records(const std::vector<MeshTriangle>& records) const;
     bool GetCorners(CornerKind kind, int triangle, int& a, int& b, int& c) const;
     bool SetCorners(CornerKind kind, int triangle, int a, int b, int c);
