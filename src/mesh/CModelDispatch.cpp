@@ -1,8 +1,10 @@
 #include "mesh/CModelDispatch.h"
 
 #include "formats/CObjFile.h"
+#include "kit/C3dXFile.h"
 #include "mesh/CMesh.h"
 #include "platform/CPrompter.h"
+#include "skeleton/CBodyShape.h"
 
 #include <cctype>
 #include <cstdio>
@@ -20,7 +22,7 @@ const std::array<ModelFormat, MODEL_FORMAT_COUNT> MODEL_FORMATS = {{
     {".scm", "Rune Models (*.scm)", false, false},
     {".u", "Unreal Packages (*.u)", false, false},
     {".ums", "Rune Packages (*.ums)", false, false},
-    {".x", "DirectX Files (*.x)", false, false},
+    {".x", "DirectX Files (*.x)", true, false},
 }};
 
 namespace {
@@ -96,11 +98,51 @@ bool ReadObj(const std::string& path, CMesh& temporary, CPrompter& prompter,
     return true;
 }
 
+// Copies a kit-loaded shape into the temporary: one texture vertex per vertex, the same corners
+// for positions and texture coordinates, then the groups and material every model needs to show.
+bool TakeKitShape(const CBodyShape& shape, CMesh& temporary, MeshIoFailure& failure) {
+    std::vector<MeshTriangle> faces;
+    if (!shape.ReadKitFaces(faces)) {
+        failure.reason = "the file holds a face that is not a triangle";
+        return false;
+    }
+    std::vector<C3dVector> vertices = shape.ReadKitVertices();
+    std::vector<MeshTexVertex> texCoords = shape.ReadKitTexCoords();
+    if (vertices.size() > MAX_ELEMENTS || faces.size() > MAX_ELEMENTS + 1) {
+        failure.reason = "the file holds more than 8192 vertices or triangles";
+        return false;
+    }
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        temporary.AddVertex(vertices[i]);
+        temporary.AddTexVertex(i < texCoords.size() ? texCoords[i] : MeshTexVertex{});
+    }
+    for (const MeshTriangle& face : faces) {
+        if (face.cornerCount != 3) {
+            break;
+        }
+        int t = temporary.AddTriangle(face.index[0], face.index[1], face.index[2]);
+        temporary.SetTexTriangle(t, face.index[0], face.index[1], face.index[2]);
+    }
+    temporary.EnsureDefaults();
+    return true;
+}
+
+bool ReadX(const std::string& path, CMesh& temporary, MeshIoFailure& failure) {
+    CBodyShape shape;
+    if (!C3dXFile::Load(path, shape)) {
+        failure.reason = "the file is not a DirectX model this program can read";
+        return false;
+    }
+    return TakeKitShape(shape, temporary, failure);
+}
+
 bool ReadFormat(int format, const std::string& path, CMesh& temporary, CPrompter& prompter,
                 MeshIoFailure& failure) {
     switch (format) {
     case MODEL_OBJ:
         return ReadObj(path, temporary, prompter, failure);
+    case MODEL_X:
+        return ReadX(path, temporary, failure);
     default:
         failure.reason = Unsupported(format, true);
         return false;

@@ -165,3 +165,35 @@ TEST_F(ModelDispatch, ExportIntoAMissingFolderFailsWithAReason) {
         ExportMesh(mesh, (m_dir / "no" / "such" / "out.obj").string(), m_prompter, failure));
     EXPECT_FALSE(failure.Cancelled());
 }
+
+// A ".x" model comes in through the kit's loading: triangles only, one texture vertex per
+// vertex kept as 0..1, and the default group and material so that it shows.
+TEST_F(ModelDispatch, DirectXImportTakesTrianglesAndRefusesOtherFaces) {
+    const std::string header = "xof 0303txt 0032\nMesh {\n 4;\n 0.0;0.0;0.0;,\n 1.0;0.0;0.0;,\n"
+                               " 1.0;1.0;0.0;,\n 0.0;1.0;0.0;;\n";
+    const std::string texCoords = " MeshTextureCoords {\n  4;\n  0.0;0.0;,\n  1.0;0.0;,\n"
+                                  "  1.0;1.0;,\n  0.0;1.0;;\n }\n";
+    std::string triangles =
+        Write("tris.x", header + " 2;\n 3;0,1,2;,\n 3;0,2,3;;\n" + texCoords + "}\n");
+    std::string quad = Write("quad.x", header + " 1;\n 4;0,1,2,3;;\n" + texCoords + "}\n");
+
+    CMesh mesh;
+    MeshIoFailure failure;
+    m_prompter.QueueText("crate");
+    ASSERT_TRUE(ImportMesh(mesh, triangles, m_prompter, failure)) << failure.reason;
+    EXPECT_EQ(mesh.VertexCount(), 4);
+    EXPECT_EQ(mesh.TriangleCount(), 2);
+    EXPECT_EQ(mesh.TexVertexCount(), 4);
+    EXPECT_EQ(mesh.TriGroupCount(), 1);
+    EXPECT_EQ(mesh.MaterialCount(), 1);
+    for (const MeshTexVertex& texVertex : mesh.TexVertices()) {
+        EXPECT_GE(texVertex.u, 0.0f);
+        EXPECT_LE(texVertex.u, 1.0f);
+        EXPECT_GE(texVertex.v, 0.0f);
+        EXPECT_LE(texVertex.v, 1.0f);
+    }
+
+    EXPECT_FALSE(ImportMesh(mesh, quad, m_prompter, failure));
+    EXPECT_NE(failure.reason.find("not a triangle"), std::string::npos) << failure.reason;
+    EXPECT_EQ(mesh.MeshName(), "crate");
+}
