@@ -128,7 +128,7 @@ public:
     // Releases the mesh and gives it fixed capacity: the given number of zeroed vertices,
     // texture vertices and normals (none for a count of 0), triangle arrays of triangles + 1
     // zeroed records, and name buffers of full width. Counts stay 0. False (mesh released) when
-    // a count is negative or memory runs out.
+    // a count is negative or above MESH_MAX_ELEMENTS, or memory runs out.
     bool Allocate(int vertices, int triangles, int texVertices, int normals);
     // Exact mode, then Clear: frees all storage.
     void Release();

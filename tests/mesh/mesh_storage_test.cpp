@@ -1,5 +1,5 @@
 // Storage modes and copying: fixed capacity keeps its arrays through clearing and copying,
-// exact mode sizes them to the content, and a copy is the source in every observable respect.
+// exact mode sizes them to the content, and a copy shows everything its source shows.
 
 #include "MeshFixtures.h"
 
