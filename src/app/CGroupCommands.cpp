@@ -3,12 +3,10 @@
 #include "app/CMainFrame.h"
 #include "app/CMaterialCommands.h"
 #include "app/CPicking.h"
-#include "kit/C3dScene.h"
+#include "mesh/CSectionedMesh.h"
 #include "mesh/CTriangleSet.h"
 #include "mesh/CVertexSet.h"
 #include "platform/CPrompter.h"
-#include "skeleton/CBodyShape.h"
-#include "view/COverlays.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -66,72 +64,27 @@ const MemberCommand SUBTRACT_COMMAND{MemberEdit::Subtract,
 const MemberCommand SET_COMMAND{MemberEdit::Set, "Please select a vertex group to set:",
                                 "Please select a triangle group to set:"};
 
-// What the picking rules look at, as the frame holds it now.
-SelectionScene SceneOf(const CMainFrame& frame) {
-    SelectionScene scene;
-    scene.editMode = frame.m_editMode;
-    scene.modelShape = frame.m_pModelShape;
-    scene.displayModel = &frame.m_displayModel;
-    scene.posedShape = frame.m_pPosedShape;
-    scene.posedModel = &frame.m_posedModel;
-    scene.dividingPlane = frame.m_pDividingPlane;
-    scene.skeleton = &frame.m_skeletonAnim.Skeleton();
-    scene.selectionBox = frame.m_pSelectionBox;
-    scene.selectionMarkers = frame.m_pSelectionMarkers;
-    scene.axes = frame.m_pAxes;
-    return scene;
-}
-
 C3dShape* ShownShape(const CMainFrame& frame) {
-    return CPicking::ShownShape(SceneOf(frame));
+    return CPicking::ShownShape(frame.PickingScene());
 }
 
-const CMesh* ShownMesh(const CMainFrame& frame) {
-    return CPicking::ShownMesh(SceneOf(frame));
+// The shown mesh is one of the frame's two sectioned copies.
+const CSectionedMesh* ShownMesh(const CMainFrame& frame) {
+    return static_cast<const CSectionedMesh*>(CPicking::ShownMesh(frame.PickingScene()));
 }
 
 const CMesh* MeshOfSelected(const CMainFrame& frame) {
-    return CPicking::MeshOfShape(SceneOf(frame), frame.m_pSelected);
+    return CPicking::MeshOfShape(frame.PickingScene(), frame.m_pSelected);
 }
 
-void RemoveSelectionOverlays(CMainFrame& frame) {
-    COverlays::Remove(frame.m_pSelectionBox);
-    frame.m_pSelectionBox = nullptr;
-    COverlays::Remove(frame.m_pSelectionMarkers);
-    frame.m_pSelectionMarkers = nullptr;
-    frame.RequestRedraw();
-}
-
-// The overlays of the selected shape in the edit mode, built again from the selection sets.
-void UpdateSelectionDisplay(CMainFrame& frame) {
-    RemoveSelectionOverlays(frame);
-    if (frame.m_pSelected == nullptr) {
-        frame.m_pickedFace = -1;
-        frame.m_nearVertex = -1;
-        return;
-    }
-    if (!frame.m_pScene) {
-        return;
-    }
-    SelectionOverlays overlays = CPicking::BuildSelectionOverlays(
-        *frame.m_pScene, SceneOf(frame), frame.m_pSelected, frame.m_showSelectionBox,
-        frame.m_selectedVertices, frame.m_selectedFaces);
-    frame.m_pSelectionBox = overlays.box;
-    frame.m_pSelectionMarkers = overlays.markers;
-}
-
-// The selection as elements of m_model; only bits below the shown mesh's counts take part.
+// The selection as elements of m_model (empty while no model is shown).
 void SelectionToModel(const CMainFrame& frame, CVertexSet& vertices, CTriangleSet& triangles) {
     vertices.Clear();
     triangles.Clear();
-    const CMesh* shown = ShownMesh(frame);
-    if (shown == nullptr) {
-        return;
+    if (const CSectionedMesh* shown = ShownMesh(frame)) {
+        shown->MapVertexSelection(frame.m_selectedVertices, vertices);
+        shown->MapTriangleSelection(frame.m_selectedFaces, triangles, frame.m_model);
     }
-    vertices.CopyFrom(frame.m_selectedVertices);
-    vertices.ClearBits(shown->VertexCount(), MESH_MAX_ELEMENTS);
-    triangles.CopyFrom(frame.m_selectedFaces);
-    triangles.ClearBits(shown->TriangleCount(), MESH_MAX_ELEMENTS);
 }
 
 // The kind of group the edit mode works on; none (after the information box) in the other
@@ -232,7 +185,6 @@ void OnSelect(CMainFrame& frame) {
     CurrentGroup(frame, *kind) = group;
     SelectMembers(frame, *shown, *kind, group);
     frame.SetSelection(ShownShape(frame));
-    UpdateSelectionDisplay(frame);
 }
 
 void OnRename(CMainFrame& frame) {
@@ -366,7 +318,7 @@ void OnMemberEdit(CMainFrame& frame, const MemberCommand& command) {
     if (const CMesh* shown = ShownMesh(frame)) {
         SelectMembers(frame, *shown, *kind, group);
     }
-    UpdateSelectionDisplay(frame);
+    frame.UpdateSelectionDisplay();
 }
 
 // After "Is&olate..." the shown mesh is the group alone: the selection is refilled from it as
@@ -407,7 +359,7 @@ void OnIsolate(CMainFrame& frame) {
     FinishModelEdit(frame, false);
     SelectIsolated(frame, *kind, group);
     frame.ShowStatus("%s (LOD = %d triangles)", model.ObjectName().c_str(), model.TriangleCount());
-    UpdateSelectionDisplay(frame);
+    frame.UpdateSelectionDisplay();
 }
 
 // Prev. Group (step -1) and Next Group (+1) through the groups of the selected shape's mesh,
@@ -429,7 +381,7 @@ void OnStepGroup(CMainFrame& frame, int step) {
         current = (current + step + count) % count;
     }
     SelectMembers(frame, *mesh, *kind, current);
-    UpdateSelectionDisplay(frame);
+    frame.UpdateSelectionDisplay();
     frame.ShowStatus(kind->selectedFormat, current,
                      GroupName(frame.m_model, *kind, current).c_str());
 }
@@ -453,7 +405,7 @@ void OnProperties(CMainFrame& frame) {
 
 void OnEditMode(CMainFrame& frame, int mode) {
     frame.m_editMode = mode;
-    UpdateSelectionDisplay(frame);
+    frame.UpdateSelectionDisplay();
 }
 
 // "&All": the shown shape is selected and, in the Vertices (Faces) mode, every vertex
@@ -467,14 +419,13 @@ void OnSelectAll(CMainFrame& frame) {
             frame.m_selectedFaces.SetBits(0, shown->TriangleCount());
         }
     }
-    UpdateSelectionDisplay(frame);
+    frame.UpdateSelectionDisplay();
 }
 
 void OnSelectNone(CMainFrame& frame) {
     frame.SetSelection(nullptr);
     frame.m_selectedFaces.Clear();
     frame.m_selectedVertices.Clear();
-    UpdateSelectionDisplay(frame);
 }
 
 void BindModes(CMainFrame& frame) {
@@ -521,15 +472,14 @@ void BindGroupsMenu(CMainFrame& frame) {
 void FinishModelEdit(CMainFrame& frame, bool keepSelection) {
     const bool shownSelected =
         frame.m_pSelected != nullptr && frame.m_pSelected == ShownShape(frame);
-    // The overlays hang below the shape that the refresh replaces.
-    RemoveSelectionOverlays(frame);
     frame.MarkModified();
     frame.RefreshModelDisplay(keepSelection);
     // The rebuilt shape takes the place of the one the user was working on.
     if (shownSelected && frame.m_pSelected == nullptr) {
         frame.SetSelection(ShownShape(frame));
+    } else {
+        frame.UpdateSelectionDisplay();
     }
-    UpdateSelectionDisplay(frame);
 }
 
 void BindGroupCommands(CMainFrame& frame) {

@@ -1,7 +1,6 @@
 // The Groups menu, the Vertices and Faces edit modes and the Select menu through the main frame:
 // questions with their captions, the edits of the working model, the status lines, the shown
 // copy kept in step with the model, and "Is&olate..." with "&Undo".
-#include "app/CGroupCommands.h"
 #include "app/CMainFrame.h"
 #include "app/CPicking.h"
 #include "kit/C3dOffscreenWnd.h"
@@ -133,9 +132,6 @@ protected:
         m_frame = std::make_unique<CMainFrame>(m_prompter, m_settings, m_status, m_wnd);
         ASSERT_TRUE(m_frame->Create());
         CMainFrame& frame = *m_frame;
-        if (!frame.m_commands.Find(ID_GROUPS_CREATE)->handler) {
-            BindGroupCommands(frame);
-        }
         BuildStrip(frame.m_model);
         frame.m_model.SetMeshName("strip");
         frame.m_model.SetObjectName("strip");
@@ -836,6 +832,32 @@ TEST_F(GroupCommandsTest, TriangleGroupMembershipCommands) {
     }
 }
 
+TEST_F(GroupCommandsTest, AVertexShownInTwoSectionsIsEditedThroughEitherCopy) {
+    CMainFrame& frame = Frame();
+    SetMode(EDIT_MODE_VERTICES);
+    // Model vertex 3 is a corner of quads 0 and 1, so it is shown twice; here it is only in "a".
+    frame.m_model.SetVertexGroups(3, 0, MESH_NONE, 0);
+    frame.RefreshModelDisplay(false);
+    std::vector<int> copies;
+    for (int s = 0; s < Shown().VertexCount(); ++s) {
+        if (VertexKey(Shown(), s) == VertexKey(frame.m_model, 3)) {
+            copies.push_back(s);
+        }
+    }
+    ASSERT_EQ(copies.size(), 2u);
+    frame.m_selectedVertices.Clear();
+    frame.m_selectedVertices.SetBits(copies[1], 1);
+    frame.m_curVertexGroup = 1;
+    ASSERT_TRUE(frame.m_commands.Run(ID_GROUPS_ADD));
+    EXPECT_EQ(frame.m_model.VertexGroup1(3), 0);
+    EXPECT_EQ(frame.m_model.VertexGroup2(3), 1);
+    // Both copies show the vertex as a member now.
+    for (int copy : copies) {
+        EXPECT_TRUE(frame.m_selectedVertices.IsSet(copy)) << copy;
+        EXPECT_EQ(Shown().VertexGroup2(copy), 1);
+    }
+}
+
 TEST_F(GroupCommandsTest, SelectionBitsBeyondTheShownMeshAreIgnored) {
     CMainFrame& frame = Frame();
     SetMode(EDIT_MODE_FACES);
@@ -909,8 +931,8 @@ TEST_F(GroupCommandsTest, IsolateWithACancelledPickChangesNothing) {
         m_prompter.QueueCancel();
         ASSERT_TRUE(frame.m_commands.Run(ID_GROUPS_ISOLATE));
         EXPECT_EQ(DumpMesh(frame.m_model), before);
-        EXPECT_EQ(frame.m_selectedVertices.CountSet(), 1);
-        EXPECT_EQ(frame.m_selectedFaces.CountSet(), 1);
+        EXPECT_EQ(SelectedVertexKeys(), (std::set<std::string>{VertexKey(frame.m_model, 3)}));
+        EXPECT_EQ(SelectedTriangleKeys(), (std::set<std::string>{TriangleKey(frame.m_model, 1)}));
     }
     EXPECT_FALSE(frame.m_undoAvailable);
     EXPECT_FALSE(frame.IsModified());
@@ -1054,26 +1076,22 @@ TEST_F(GroupCommandsTest, PropertiesCancelledKeepTheValues) {
 }
 
 TEST_F(GroupCommandsTest, SelectAllAddsEveryElementOfTheShownMeshInTheEditMode) {
-    struct Case {
-        int mode;
-        int vertices; // selected afterwards
-        int faces;
-    };
-    for (const Case& c : {Case{EDIT_MODE_VERTICES, -1, 1}, Case{EDIT_MODE_FACES, 1, -1},
-                          Case{EDIT_MODE_OBJECT, 1, 1}}) {
-        SCOPED_TRACE(c.mode);
+    for (int mode : {EDIT_MODE_VERTICES, EDIT_MODE_FACES, EDIT_MODE_OBJECT}) {
+        SCOPED_TRACE(mode);
         SetUp();
         CMainFrame& frame = Frame();
-        SetMode(c.mode);
+        SetMode(mode);
         frame.SetSelection(nullptr);
         SelectVertices({3});
         SelectTriangles({2});
+        const int vertices = frame.m_selectedVertices.CountSet();
         ASSERT_TRUE(frame.m_commands.Run(ID_SELECT_ALL));
         EXPECT_EQ(frame.m_pSelected, frame.m_pModelShape);
+        // Exactly the shown elements: no bit past the shown mesh.
         EXPECT_EQ(frame.m_selectedVertices.CountSet(),
-                  c.vertices < 0 ? Shown().VertexCount() : c.vertices);
+                  mode == EDIT_MODE_VERTICES ? Shown().VertexCount() : vertices);
         EXPECT_EQ(frame.m_selectedFaces.CountSet(),
-                  c.faces < 0 ? Shown().TriangleCount() : c.faces);
+                  mode == EDIT_MODE_FACES ? Shown().TriangleCount() : 1);
     }
 }
 

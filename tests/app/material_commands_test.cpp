@@ -1,6 +1,5 @@
 // The Materials menu through the main frame: "&Add...", "&Rename..." and "&Assign..." with their
 // questions and refusals, and the shown copy kept in step with the model.
-#include "app/CGroupCommands.h"
 #include "app/CMainFrame.h"
 #include "kit/C3dOffscreenWnd.h"
 
@@ -38,9 +37,6 @@ protected:
     void SetUp() override {
         m_frame = std::make_unique<CMainFrame>(m_prompter, m_settings, m_status, m_wnd);
         ASSERT_TRUE(m_frame->Create());
-        if (!m_frame->m_commands.Find(ID_MATERIALS_ADD)->handler) {
-            BindGroupCommands(*m_frame);
-        }
         BuildQuadRow(m_frame->m_model, 3);
         m_frame->RefreshModelDisplay(false);
         ASSERT_NE(m_frame->m_pModelShape, nullptr);
