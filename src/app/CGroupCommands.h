@@ -11,7 +11,15 @@
 // modified and ends with the refresh of the shown model, so that no pick or selection ever refers
 // to a stale copy. A cancelled question ends a command with nothing changed.
 //
-// "Is&olate..." keeps only the chosen group's triangles and can be undone with "&Undo".
+// "Is&olate..." keeps only the chosen group's triangles (for a vertex group, those with every
+// corner in it), selects what is left and can be undone with "&Undo"; the status line then gives
+// the model's triangle count, "<object> (LOD = <n> triangles)". Delete and Delete All report
+// on the status line and in an information box. Prev/Next Group walk the groups of the selected
+// model shape's mesh and say "Selected vertex group <i> ('<name>')." (or triangle group).
+//
+// Select "&All" selects the shown model shape and, in the Vertices (Faces) mode, adds every
+// vertex (triangle) of the shown mesh; "&None" selects nothing and empties both sets; "&Flood"
+// and "Ad&jacent" are enabled and leave the selection as it is.
 
 class CMainFrame;
 
