@@ -327,6 +327,7 @@ void CMesh::Clear() {
     m_sourcePath.clear();
     m_objectName.clear();
     m_meshName.clear();
+    m_jointRelative = false;
     m_lodRecords.Clear();
 }
 
@@ -396,6 +397,7 @@ bool CMesh::CopyFrom(const CMesh& source) {
         m_sourcePath = source.m_sourcePath;
         m_objectName = source.m_objectName;
         m_meshName = source.m_meshName;
+        m_jointRelative = source.m_jointRelative;
     } catch (const std::bad_alloc&) {
         Clear();
         return false;

@@ -360,6 +360,11 @@ public:
     void SetSourcePath(std::string path) { m_sourcePath = std::move(path); }
     void SetObjectName(std::string name) { m_objectName = std::move(name); }
     void SetMeshName(std::string name) { m_meshName = std::move(name); }
+    // Whether vertex positions are stored relative to the joint of their first vertex group (the
+    // project and package formats) rather than as absolute positions (every other format).
+    // Posing needs to know: an absolute vertex turns about its joint's rest position.
+    bool IsJointRelative() const { return m_jointRelative; }
+    void SetJointRelative(bool relative) { m_jointRelative = relative; }
 
     int TriGroupCount() const { return m_triGroupCount; }
     // Names, materials, damage joints and attributes of triangle groups; an empty name,
@@ -454,6 +459,7 @@ protected:
     std::string m_sourcePath;
     std::string m_objectName;
     std::string m_meshName;
+    bool m_jointRelative = false;
     int m_triGroupCount = 0;
     std::array<std::string, MESH_MAX_GROUPS> m_triGroupNames;
     std::array<std::uint8_t, MESH_MAX_GROUPS> m_triGroupMaterial;

@@ -104,6 +104,7 @@ inline std::string DumpMesh(const CMesh& mesh) {
              std::to_string(mesh.MaterialHeight(m)));
     }
     line("names " + mesh.SourcePath() + "|" + mesh.ObjectName() + "|" + mesh.MeshName());
+    line(mesh.IsJointRelative() ? "joint-relative" : "absolute");
     std::string lod = "lod " + std::to_string(mesh.LodRecords().BaseVertexCount()) + " " +
                       std::to_string(mesh.LodRecords().RecordCount());
     for (std::int32_t word : mesh.LodRecords().Words()) {
@@ -123,6 +124,7 @@ inline void ExpectEmpty(const CMesh& mesh) {
     EXPECT_EQ(mesh.VertexGroupCount(), 0);
     EXPECT_EQ(mesh.MaterialCount(), 0);
     EXPECT_EQ(mesh.SourcePath() + mesh.ObjectName() + mesh.MeshName(), "");
+    EXPECT_FALSE(mesh.IsJointRelative());
     EXPECT_EQ(mesh.LodRecords().RecordCount(), 0);
     EXPECT_EQ(mesh.LodRecords().CapacityWords(), 0);
 }

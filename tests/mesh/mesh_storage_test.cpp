@@ -29,6 +29,7 @@ void BuildSource(CMesh& mesh) {
     mesh.SetSourcePath("/models/row.obj");
     mesh.SetObjectName("row");
     mesh.SetMeshName("Row of quads");
+    mesh.SetJointRelative(true);
     mesh.LodRecords().SetBaseVertexCount(mesh.VertexCount());
     mesh.LodRecords().AddCollapse(3, 2);
     mesh.LodRecords().AddRemovedTriangle(1);

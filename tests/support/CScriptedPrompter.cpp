@@ -57,14 +57,15 @@ static NameListAnswer ToNameListAnswer(const ScriptedAnswer& answer,
 }
 
 NameListAnswer CScriptedPrompter::ChooseName(const NameListRequest& request) {
-    return ToNameListAnswer(Next({"ChooseName", request.caption, request.names, {}}),
-                            request.names);
+    return ToNameListAnswer(
+        Next({"ChooseName", request.caption, request.names, {}, request.initial}), request.names);
 }
 
 NameListAnswer CScriptedPrompter::ChooseImage(const ImageListRequest& request) {
     std::string extra = request.preview ? "preview" : "";
-    return ToNameListAnswer(Next({"ChooseImage", request.caption, request.names, extra}),
-                            request.names);
+    return ToNameListAnswer(
+        Next({"ChooseImage", request.caption, request.names, extra, request.initial}),
+        request.names);
 }
 
 FrameTreeAnswer CScriptedPrompter::ChooseFrame(const FrameTreeRequest& request) {

@@ -22,6 +22,7 @@ struct PromptRecord {
     std::string caption; // caption, or message text for message boxes
     std::vector<std::string> list;
     std::string extra; // initial text, file filter
+    int initial = -1;  // the entry a list dialog opens with
 };
 
 class CScriptedPrompter : public CPrompter {
