@@ -1,0 +1,254 @@
+#include "skeleton/CAnimationDispatch.h"
+
+#include "formats/CObjFile.h"
+#include "platform/CPrompter.h"
+#include "skeleton/CAnimation.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <system_error>
+
+const std::array<AnimationFormat, ANIMATION_FORMAT_COUNT> ANIMATION_FORMATS = {{
+    {".3ds", "3D Studio Files (*.3ds)", false},
+    {".bva", "Biovision Flat (*.bva)", true},
+    {".bvh", "Biovision Heirarchy (*.bvh)", true},
+    {".fm", "Heretic II Files (.fm)", false},
+    {".md2", "Quake 2 Files (*.md2)", false},
+    {".obj", "WaveFront Files (*.obj)", false},
+    {".kvr", "Quorvane (*.kvr)", true},
+    {".scm", "Rune Models (*.scm)", true},
+    {".spz", "Darvel Poses (*.spz)", true},
+    {".u", "Unreal Packages (*.u)", true},
+    {".ums", "Rune Packages (*.ums)", true},
+    {".x", "DirectX Files (*.x)", false},
+}};
+
+namespace {
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+std::optional<std::string> Fail(MeshIoFailure& failure, std::string reason) {
+    failure.reason = std::move(reason);
+    return std::nullopt;
+}
+
+std::string FilterName(int format) {
+    return ANIMATION_FORMATS[static_cast<std::size_t>(format)].filterName;
+}
+
+// Why a row gives no animation: Biovision flat files and DirectX files never do; the other rows
+// wait for their readers.
+std::string NoAnimationReader(int format) {
+    switch (format) {
+    case -1:
+        return "the file type is not one this program reads";
+    case ANIMATION_BVA:
+        return "Biovision Flat (*.bva) files cannot be read";
+    case ANIMATION_X:
+        return "DirectX Files (*.x) hold no animation this program reads";
+    default:
+        return FilterName(format) + " are not read as animations by this program";
+    }
+}
+
+std::string NoSkeletonReader(int format) {
+    if (format < 0) {
+        return "the file type is not one this program reads";
+    }
+    if (format == ANIMATION_BVA) {
+        return "Biovision Flat (*.bva) files cannot be read";
+    }
+    if (!ANIMATION_FORMATS[static_cast<std::size_t>(format)].holdsSkeleton) {
+        return FilterName(format) + " hold no skeleton";
+    }
+    return FilterName(format) + " are not read as skeletons by this program";
+}
+
+// The absolute form of a path, without "." and ".." steps, as the status line shows it.
+std::string FullPath(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.lexically_normal().string();
+}
+
+// An OBJ file's objects as vertex frames: the user picks a sequence (or the whole file as one
+// frame with "Load All"), and every frame of it is read.
+bool ReadObjFrames(const std::string& path, CAnimation& animation, CPrompter& prompter,
+                   MeshIoFailure& failure) {
+    CObjFile file;
+    if (!file.OpenTextRead(path)) {
+        failure.reason = "the file could not be opened";
+        return false;
+    }
+    int defaultObject = 0;
+    int sequence = -1;
+    int object = 0;
+    bool loadAll = false;
+    if (!file.ChooseImportOption(prompter, "", defaultObject, sequence, object, loadAll, false)) {
+        failure.reason.clear();
+        return false;
+    }
+    if (!file.ReadFrames(animation, sequence, -2, loadAll)) {
+        failure.reason = file.Error().empty() ? "the file could not be read" : file.Error();
+        return false;
+    }
+    return true;
+}
+
+bool ReadAnimationFormat(int format, const std::string& path, CAnimation& animation,
+                         CPrompter& prompter, MeshIoFailure& failure) {
+    switch (format) {
+    case ANIMATION_OBJ:
+        return ReadObjFrames(path, animation, prompter, failure);
+    default:
+        failure.reason = NoAnimationReader(format);
+        return false;
+    }
+}
+
+// Each format's skeleton reader is called from here, after the file was asked for one frame
+// (frames mode), with sequence -1 and that frame, so that the skeleton comes with exactly one
+// pose. No format has a skeleton reader yet.
+bool ReadSkeletonFormat(int format, CAnimation& /*animation*/, MeshIoFailure& failure) {
+    failure.reason = NoSkeletonReader(format);
+    return false;
+}
+
+// The path given, or the one the user picks when none was given.
+std::optional<std::string> ChoosePath(const std::string& path, CPrompter& prompter) {
+    return path.empty() ? AskAnimationPath(prompter) : std::optional<std::string>(path);
+}
+
+// A cleared animation on the heap: its skeleton makes it too large for the stack.
+std::unique_ptr<CAnimation> MakeTemporary() {
+    return std::unique_ptr<CAnimation>(new (std::nothrow) CAnimation);
+}
+
+// Hands a fully read temporary to its target.
+std::optional<std::string> Commit(CAnimation& temporary, const std::string& path,
+                                  CAnimation& target, MeshIoFailure& failure) {
+    temporary.SetPath(FullPath(path));
+    if (!CopyAnimation(temporary, target)) {
+        return Fail(failure, "there is not enough memory");
+    }
+    return target.Path();
+}
+
+void CopyFrames(const CAnimation& from, CAnimation& to) {
+    for (int f = 0; f < from.FrameCount(); ++f) {
+        if (const VertexFrame* source = from.GetVertexFrame(f)) {
+            VertexFrame* copy = to.GetVertexFrame(f);
+            copy->m_scale = source->m_scale;
+            copy->m_translate = source->m_translate;
+            std::ranges::copy(source->m_vertices, copy->m_vertices.begin());
+        } else {
+            std::ranges::copy(from.GetJointFrame(f), to.GetJointFrame(f).begin());
+        }
+    }
+}
+
+} // namespace
+
+int ClassifyAnimationExtension(std::string_view path) {
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos) {
+        return -1;
+    }
+    std::string_view extension = path.substr(dot);
+    for (int i = 0; i < ANIMATION_FORMAT_COUNT; ++i) {
+        if (EqualIgnoringCase(extension,
+                              ANIMATION_FORMATS[static_cast<std::size_t>(i)].extension)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+std::string BuildAnimationFilter() {
+    std::string filter;
+    for (const AnimationFormat& format : ANIMATION_FORMATS) {
+        filter += std::string(format.filterName) + "|*" + format.extension + "|";
+    }
+    return filter + "All Files (*.*)|*.*||";
+}
+
+std::optional<std::string> AskAnimationPath(CPrompter& prompter) {
+    FileRequest request;
+    request.filter = BuildAnimationFilter();
+    request.defaultExtension = "3ds";
+    request.mustExist = true;
+    return prompter.AskOpenFile(request);
+}
+
+std::optional<std::string> ImportAnimation(CAnimation& animation, const std::string& path,
+                                           CPrompter& prompter, MeshIoFailure& failure) {
+    failure.reason.clear();
+    std::optional<std::string> chosen = ChoosePath(path, prompter);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    std::unique_ptr<CAnimation> temporary = MakeTemporary();
+    if (!temporary) {
+        return Fail(failure, "there is not enough memory");
+    }
+    if (!ReadAnimationFormat(ClassifyAnimationExtension(*chosen), *chosen, *temporary, prompter,
+                             failure)) {
+        return std::nullopt;
+    }
+    return Commit(*temporary, *chosen, animation, failure);
+}
+
+std::optional<std::string> ImportSkeleton(CAnimation& skeletonAnim, const std::string& path,
+                                          CPrompter& prompter, MeshIoFailure& failure) {
+    failure.reason.clear();
+    std::optional<std::string> chosen = ChoosePath(path, prompter);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    std::unique_ptr<CAnimation> temporary = MakeTemporary();
+    if (!temporary) {
+        return Fail(failure, "there is not enough memory");
+    }
+    if (!ReadSkeletonFormat(ClassifyAnimationExtension(*chosen), *temporary, failure)) {
+        return std::nullopt;
+    }
+    PoseAtFirstFrame(*temporary);
+    return Commit(*temporary, *chosen, skeletonAnim, failure);
+}
+
+void PoseAtFirstFrame(CAnimation& animation) {
+    CSkeleton& skeleton = animation.Skeleton();
+    if (skeleton.IsEmpty()) {
+        return;
+    }
+    // A file whose skeleton comes without a frame keeps its rest positions.
+    animation.ApplyPose(static_cast<CMesh*>(nullptr), {}, nullptr, 0, false);
+    skeleton.MoveJoint(skeleton.Root(), C3dVector{0.0f, 0.0f, 0.0f});
+}
+
+bool CopyAnimation(const CAnimation& from, CAnimation& to) {
+    const bool vertexFrames = from.GetVertexFrame(0) != nullptr;
+    const bool allocated = vertexFrames
+                               ? to.AllocVertexFrames(from.FrameCount(), from.VerticesPerFrame())
+                               : to.AllocJointFrames(from.FrameCount(), from.JointsPerFrame());
+    if (!allocated) {
+        to.ClearAnimation();
+        return false;
+    }
+    CopyFrames(from, to);
+    to.SetKind(from.Kind());
+    to.SetFrameRate(from.FrameRate());
+    to.SetName(from.Name());
+    to.SetPath(from.Path());
+    to.Skeleton().CopySkeleton(from.Skeleton());
+    to.RefreshJointColumns();
+    return true;
+}
