@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -111,16 +113,18 @@ std::optional<std::string> CMainFrame::SaveModel(const std::string& path, MeshIo
     if (!chosen) {
         return std::nullopt;
     }
-    CMesh copy;
+    // The copy goes to the writers in the form the sectioned formats will want; its tables are
+    // too large for the stack.
+    auto copy = std::unique_ptr<CSectionedMesh>(new (std::nothrow) CSectionedMesh);
     std::optional<std::string> written;
-    if (!copy.CopyFrom(m_model)) {
+    if (!copy || !copy->CopyFromMesh(m_model)) {
         result.reason = "there is not enough memory";
     } else {
-        PlaceSaveCopy(copy);
-        if (!copy.ComputeNormals(true)) {
+        PlaceSaveCopy(*copy);
+        if (!copy->ComputeNormals(true)) {
             result.reason = "there is not enough memory";
         } else {
-            written = ExportMesh(copy, *chosen, m_prompter, result);
+            written = ExportMesh(*copy, *chosen, m_prompter, result);
         }
     }
     if (!written && !result.Cancelled()) {
@@ -145,9 +149,6 @@ void CMainFrame::PlaceSaveCopy(CMesh& copy) {
 }
 
 void CMainFrame::SaveAndReport(bool askPath, bool asProject, const char* message) {
-    if (m_model.VertexCount() == 0) {
-        return;
-    }
     std::optional<std::string> written = SaveModel(askPath ? std::string() : m_projectPath);
     if (!written) {
         return;

@@ -16,6 +16,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <new>
 #include <system_error>
 
@@ -64,7 +65,8 @@ CMainFrame::CMainFrame(CPrompter& prompter, CSettings& settings, CStatusSink& st
     : m_prompter(prompter), m_settings(settings), m_status(status), m_recentFiles(settings),
       m_wnd3d(wnd3d), m_workDir(WorkingDirectory()) {
     // The undo, display and posed copies take any model without reallocating.
-    for (CMesh* mesh : {&m_displayModel, &m_posedModel, &m_undoModel}) {
+    for (CMesh* mesh :
+         std::initializer_list<CMesh*>{&m_displayModel, &m_posedModel, &m_undoModel}) {
         mesh->Allocate(MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS);
     }
     MakeColorTextures();
@@ -78,7 +80,8 @@ CMainFrame::~CMainFrame() {
     m_wnd3d.SetPickCallback({});
     WriteSettings();
     m_recentFiles.Save();
-    for (CMesh* mesh : {&m_model, &m_displayModel, &m_posedModel, &m_undoModel}) {
+    for (CMesh* mesh :
+         std::initializer_list<CMesh*>{&m_model, &m_displayModel, &m_posedModel, &m_undoModel}) {
         mesh->Release();
     }
     DeleteScene();
@@ -219,7 +222,8 @@ bool CMainFrame::ResetWorkingSet() {
     m_rebuildPosed = false;
     m_playSpeed = 0.0f;
 
-    for (CMesh* mesh : {&m_model, &m_undoModel, &m_displayModel, &m_posedModel}) {
+    for (CMesh* mesh :
+         std::initializer_list<CMesh*>{&m_model, &m_undoModel, &m_displayModel, &m_posedModel}) {
         mesh->Clear();
     }
     m_animation.ClearAnimation();

@@ -20,6 +20,7 @@
 #include "kit/C3dVector.h"
 #include "mesh/CMesh.h"
 #include "mesh/CModelDispatch.h"
+#include "mesh/CSectionedMesh.h"
 #include "mesh/CTriangleSet.h"
 #include "mesh/CVertexSet.h"
 #include "skeleton/CAnimation.h"
@@ -212,8 +213,8 @@ public:
     bool m_rebuildPosed = false;
     CBodyShape* m_pModelShape = nullptr;
     // The model as shown at rest and as posed by the shown animation frame.
-    CMesh m_displayModel;
-    CMesh m_posedModel;
+    CSectionedMesh m_displayModel;
+    CSectionedMesh m_posedModel;
     CMesh m_undoModel;
     CMesh m_model;
     bool m_textured = false;

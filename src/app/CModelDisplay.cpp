@@ -142,25 +142,32 @@ void CMainFrame::RefreshModelDisplay(bool keepSelection) {
 }
 
 bool CMainFrame::BuildDisplayModel() {
-    return m_displayModel.CopyFrom(m_model);
+    return m_displayModel.BuildSections(m_model);
 }
 
 void CMainFrame::SelectionToModel(CVertexSet& vertices, CTriangleSet& faces) const {
-    if (m_pModelShape == nullptr) {
-        return;
+    if (m_pModelShape != nullptr) {
+        m_displayModel.MapVertexSelection(m_selectedVertices, vertices);
+        m_displayModel.MapTriangleSelection(m_selectedFaces, faces, m_model);
     }
-    vertices.CopyFrom(m_selectedVertices);
-    vertices.ClearBits(m_displayModel.VertexCount(), MESH_MAX_ELEMENTS);
-    faces.CopyFrom(m_selectedFaces);
-    faces.ClearBits(m_displayModel.TriangleCount(), MESH_MAX_ELEMENTS);
 }
 
 void CMainFrame::SelectionFromModel(const CVertexSet& vertices, const CTriangleSet& faces) {
     if (m_pModelShape == nullptr) {
         return;
     }
-    m_selectedVertices.CopyFrom(vertices);
-    m_selectedVertices.ClearBits(m_displayModel.VertexCount(), MESH_MAX_ELEMENTS);
-    m_selectedFaces.CopyFrom(faces);
-    m_selectedFaces.ClearBits(m_displayModel.TriangleCount(), MESH_MAX_ELEMENTS);
+    // Every shown copy of a selected model vertex is selected; a bit set reads indices outside
+    // it as members, so an element without an origin is never taken.
+    for (int vertex = 0; vertex < m_displayModel.VertexCount(); ++vertex) {
+        int origin = m_displayModel.OriginVertex(vertex);
+        if (origin >= 0 && vertices.IsSet(origin)) {
+            m_selectedVertices.SetBits(vertex, 1);
+        }
+    }
+    for (int triangle = 0; triangle < m_displayModel.TriangleCount(); ++triangle) {
+        int origin = m_displayModel.OriginTriangle(triangle);
+        if (origin >= 0 && faces.IsSet(origin)) {
+            m_selectedFaces.SetBits(triangle, 1);
+        }
+    }
 }
