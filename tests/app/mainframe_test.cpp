@@ -499,6 +499,37 @@ TEST_F(MainFrameTest, RefreshRebuildsTheShapeInPlaceAndNeverLeavesASelectionPast
     EXPECT_EQ(frame.m_pModelShape->GetPosition(), (C3dVector{3, 4, 5}));
 }
 
+// The shown vertex at a position; -1 when none stands there.
+int ShownVertexAt(const CMesh& shown, const C3dVector& position) {
+    for (int v = 0; v < shown.VertexCount(); ++v) {
+        if (shown.Vertices()[static_cast<std::size_t>(v)] == position) {
+            return v;
+        }
+    }
+    return -1;
+}
+
+TEST_F(MainFrameTest, AKeptSelectionFollowsItsModelElementsIntoTheRebuiltMesh) {
+    CMainFrame& frame = Open();
+    ShowTwoTriangles(frame);
+    int corner = ShownVertexAt(frame.m_displayModel, {10, 0, 0});
+    ASSERT_GE(corner, 0);
+    frame.m_selectedVertices.SetBits(corner, 1);
+    frame.m_selectedFaces.SetBits(0, 1); // model triangle 0, in the first section
+
+    // Swapping the triangles' groups swaps the sections: model triangle 0 is shown second.
+    frame.m_model.SetTriangleGroup(0, 1);
+    frame.m_model.SetTriangleGroup(1, 0);
+    frame.RefreshModelDisplay(true);
+
+    EXPECT_EQ(frame.m_selectedFaces.CountSet(), 1);
+    EXPECT_TRUE(frame.m_selectedFaces.IsSet(1));
+    int moved = ShownVertexAt(frame.m_displayModel, {10, 0, 0});
+    EXPECT_NE(moved, corner);
+    EXPECT_EQ(frame.m_selectedVertices.CountSet(), 1);
+    EXPECT_TRUE(frame.m_selectedVertices.IsSet(moved));
+}
+
 TEST_F(MainFrameTest, UndoShowsTheRestoredModelAndClearsTheSelection) {
     CMainFrame& frame = Open();
     ShowTwoTriangles(frame);
