@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 
+#include "app/CAnimationCommands.h"
 #include "app/CGroupCommands.h"
 #include "app/CSkeletonCommands.h"
 #include "kit/C3dDirLight.h"
@@ -132,6 +133,7 @@ void CMainFrame::BindCommands() {
     BindModelSwitches();
     BindSkeletonCommands(*this);
     BindGroupCommands(*this);
+    BindAnimationCommands(*this);
     m_commands.Bind(
         ID_EDIT_UNDO, [this] { OnUndo(); }, {}, [this] { return m_undoAvailable; });
     m_commands.Bind(
