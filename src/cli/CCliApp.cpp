@@ -1,5 +1,6 @@
 #include "cli/CCliApp.h"
 
+#include "cli/CCliAnimation.h"
 #include "cli/CCliOptions.h"
 #include "cli/CCliSession.h"
 #include "cli/CMeshReport.h"
@@ -68,6 +69,8 @@ struct CliCommand {
 const CliCommand COMMANDS[] = {
     {"info", 1, Info},
     {"convert", 2, Convert},
+    {"skeleton", 1, RunSkeletonCommand},
+    {"animation", 1, RunAnimationCommand},
 };
 
 } // namespace
@@ -114,6 +117,11 @@ void CCliApp::PrintUsage(std::ostream& out) {
            "      import FILE as body parts and describe the model\n"
            "  convert IN OUT [--object K | --all] [--mesh-name NAME]\n"
            "      import IN as body parts and save it as OUT (the type follows OUT's extension)\n"
+           "  skeleton FILE [--frame K]\n"
+           "      import the skeleton of FILE in the pose of frame K and list its joints\n"
+           "  animation FILE [--sequence S] [--pose MODEL [--frame F] --out OUT]\n"
+           "      import the animation of FILE (sequence S by name or number) and describe it;\n"
+           "      with --pose, import MODEL as body parts, pose it at frame F and save it as OUT\n"
            "  help\n"
            "      show this text\n"
            "\n"

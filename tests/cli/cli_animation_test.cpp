@@ -1,0 +1,256 @@
+#include "cli/CCliAnimation.h"
+#include "cli/CCliApp.h"
+#include "skeleton/CAnimation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+CliRun RunCli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int code = CCliApp().Run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+// Three frames of a walk and one of a run, each a triangle at x = its frame number.
+std::string WalkAndRun() {
+    std::string text;
+    const char* names[] = {"walk001", "walk002", "walk003", "run001"};
+    for (int f = 0; f < 4; ++f) {
+        std::string x = std::to_string(f);
+        text += std::string("o ") + names[f] + "\n";
+        text += "v " + x + " 0 0\nv " + x + " 2 0\nv " + x + " 0 4\n";
+        text += "f " + std::to_string(3 * f + 1) + " " + std::to_string(3 * f + 2) + " " +
+                std::to_string(3 * f + 3) + "\n";
+    }
+    return text;
+}
+
+const char* const TRIANGLE_OBJ = "v 0 0 0\nv 0 1 0\nv 0 0 1\nf 1 2 3\n";
+
+class CliAnimation : public testing::Test {
+protected:
+    void SetUp() override {
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = fs::path(testing::TempDir()) / "quorvane-cli-animation" / info->name();
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_moves = Write("moves.obj", WalkAndRun());
+        m_triangle = Write("tri.obj", TRIANGLE_OBJ);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        fs::path path = m_dir / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    std::string In(const std::string& name) const { return (m_dir / name).string(); }
+
+    fs::path m_dir;
+    std::string m_moves;
+    std::string m_triangle;
+};
+
+// The "v" lines of an OBJ file.
+std::vector<C3dVector> ObjVertices(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<C3dVector> vertices;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string statement;
+        C3dVector v;
+        if (fields >> statement && statement == "v" && fields >> v.x >> v.y >> v.z) {
+            vertices.push_back(v);
+        }
+    }
+    return vertices;
+}
+
+TEST_F(CliAnimation, AnimationDescribesTheChosenRunOfFrames) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* name;
+        int frames;
+        int vertices;
+    };
+    const Case cases[] = {
+        {{}, "walk", 4, 3},
+        {{"--sequence", "walk"}, "walk", 3, 3},
+        {{"--sequence", "run"}, "run", 1, 3},
+        {{"--sequence", "1"}, "run", 1, 3},
+        {{"--all"}, "moves", 1, 12},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"animation", m_moves};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        CliRun run = RunCli(args);
+        SCOPED_TRACE(run.out + run.err);
+        ASSERT_EQ(run.code, CCliApp::EXIT_OK);
+        EXPECT_EQ(run.out, "name: " + std::string(c.name) +
+                               "\nkind: 2\nframes: " + std::to_string(c.frames) +
+                               "\nrate: 15\nvertices per frame: " + std::to_string(c.vertices) +
+                               "\n");
+    }
+}
+
+TEST_F(CliAnimation, PoseWritesTheModelAtTheChosenFrame) {
+    for (int frame : {0, 2}) {
+        SCOPED_TRACE(frame);
+        std::string out = In("posed" + std::to_string(frame) + ".obj");
+        CliRun run = RunCli({"animation", m_moves, "--sequence", "walk", "--pose", m_triangle,
+                             "--frame", std::to_string(frame), "--out", out});
+        ASSERT_EQ(run.code, CCliApp::EXIT_OK) << run.err;
+        EXPECT_NE(run.out.find("posed: frame " + std::to_string(frame) + "\n"), std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find("wrote " + fs::absolute(out).lexically_normal().string()),
+                  std::string::npos)
+            << run.out;
+        // The triangle takes the frame's positions: x = frame, y up to 2, z up to 4.
+        std::vector<C3dVector> vertices = ObjVertices(out);
+        ASSERT_EQ(vertices.size(), 3u);
+        const C3dVector expected[] = {
+            {float(frame), 0, 0}, {float(frame), 2, 0}, {float(frame), 0, 4}};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(vertices[i].x, expected[i].x, 0.02f) << i;
+            EXPECT_NEAR(vertices[i].y, expected[i].y, 0.02f) << i;
+            EXPECT_NEAR(vertices[i].z, expected[i].z, 0.02f) << i;
+        }
+    }
+}
+
+TEST_F(CliAnimation, RefusalsAndUsageErrorsHaveTheirExitCodes) {
+    std::string bvh = Write("walk.bvh", "HIERARCHY\nROOT hips\n{\n}\n");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* errorText;
+    };
+    const Case cases[] = {
+        {{"animation", In("absent.obj")},
+         CCliApp::EXIT_REFUSED,
+         "could not read 'absent.obj': the file could not be opened"},
+        {{"animation", bvh},
+         CCliApp::EXIT_REFUSED,
+         "could not read 'walk.bvh': Biovision Heirarchy (*.bvh) are not read as animations"},
+        {{"animation", m_moves, "--sequence", "jog"},
+         CCliApp::EXIT_REFUSED,
+         "the file has no sequence 'jog'"},
+        {{"animation", m_moves, "--sequence", "7"},
+         CCliApp::EXIT_REFUSED,
+         "the file has no sequence '7'"},
+        {{"animation", m_moves, "--pose", m_triangle, "--out", In("far.obj"), "--frame", "9"},
+         CCliApp::EXIT_USAGE,
+         "the animation has no frame 9 (it has 4)"},
+        {{"animation", m_moves, "--pose", In("absent.obj"), "--out", In("p.obj")},
+         CCliApp::EXIT_REFUSED,
+         "could not read 'absent.obj'"},
+        {{"animation", m_moves, "--pose", m_triangle, "--out", In("p.md2")},
+         CCliApp::EXIT_REFUSED,
+         "could not write 'p.md2'"},
+        {{"animation", m_moves, "--pose", m_triangle}, CCliApp::EXIT_USAGE, "together"},
+        {{"animation", m_moves, "--out", In("p.obj")}, CCliApp::EXIT_USAGE, "together"},
+        {{"animation", m_moves, "--frame", "1"}, CCliApp::EXIT_USAGE, "only with --pose"},
+        {{"animation"}, CCliApp::EXIT_USAGE, "animation takes 1 file"},
+        {{"skeleton", m_moves},
+         CCliApp::EXIT_REFUSED,
+         "could not import a skeleton from 'moves.obj': WaveFront Files (*.obj) hold no "
+         "skeleton"},
+        {{"skeleton", bvh},
+         CCliApp::EXIT_REFUSED,
+         "Biovision Heirarchy (*.bvh) are not read as skeletons"},
+        {{"skeleton", In("absent.bvh")}, CCliApp::EXIT_REFUSED, "could not import a skeleton"},
+        {{"skeleton", m_moves, "--out", In("x.obj")},
+         CCliApp::EXIT_USAGE,
+         "skeleton takes no --pose or --out"},
+        {{"skeleton", m_moves, bvh}, CCliApp::EXIT_USAGE, "skeleton takes 1 file"},
+    };
+    for (const Case& c : cases) {
+        CliRun run = RunCli(c.args);
+        SCOPED_TRACE(c.errorText);
+        EXPECT_EQ(run.code, c.code);
+        EXPECT_NE(run.err.find(c.errorText), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("posed:"), std::string::npos);
+    }
+    for (const char* written : {"far.obj", "p.obj", "p.md2", "x.obj"}) {
+        EXPECT_FALSE(fs::exists(m_dir / written)) << written;
+    }
+}
+
+TEST(CliAnimationReports, TheSkeletonReportListsUsedJointsWithTheirIncomingBones) {
+    auto skeleton = std::make_unique<CSkeleton>();
+    skeleton->CreateRoot("hips");
+    const int spine = skeleton->AddJoint(0, "spine_b", "spine");
+    skeleton->AddJoint(spine, "head_b", "head");
+    const int tail = skeleton->AddJoint(0, "tail_b", "tail");
+    skeleton->Bone(skeleton->Joint(tail).m_incomingBone).m_rigid = false;
+    // Deleting the spine leaves slot 1 free and hangs the head below the hips.
+    ASSERT_EQ(skeleton->CollapseBone(skeleton->Joint(spine).m_incomingBone), 0);
+    std::ostringstream out;
+    PrintSkeletonReport(*skeleton, out);
+    EXPECT_EQ(out.str(), "joints: 3\n"
+                         "  0 name=hips parent=-1 position=0 0 0 bone=(none)\n"
+                         "  2 name=head parent=0 position=10 0 0 bone=head_b length=10 rigid=yes\n"
+                         "  3 name=tail parent=0 position=10 0 0 bone=tail_b length=10 rigid=no\n");
+}
+
+TEST(CliAnimationReports, AJointAnimationReportsItsJointsPerFrame) {
+    auto animation = std::make_unique<CAnimation>();
+    ASSERT_TRUE(animation->AllocJointFrames(12, 5));
+    animation->SetKind(ANIMATION_KIND_BVH_ZXY);
+    animation->SetFrameRate(120.0f);
+    animation->SetName("motion");
+    std::ostringstream out;
+    PrintAnimationReport(*animation, out);
+    EXPECT_EQ(out.str(), "name: motion\nkind: 3\nframes: 12\nrate: 120\njoints per frame: 5\n");
+}
+
+TEST(CliAnimationUsage, TheUsageTextNamesBothCommands) {
+    CliRun run = RunCli({"--help"});
+    EXPECT_NE(run.out.find("  skeleton FILE [--frame K]\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  animation FILE [--sequence S] [--pose MODEL [--frame F] --out OUT]"),
+              std::string::npos)
+        << run.out;
+}
+
+// Every sample file is read or refused by both commands with a reason; none crashes the tool.
+TEST(CliAnimationSamples, EverySampleFileIsReadOrRefused) {
+    fs::path root = QUORVANE_TESTDATA;
+    if (!fs::is_directory(root)) {
+        GTEST_SKIP() << "no sample files at " << root;
+    }
+    int files = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".md") {
+            continue;
+        }
+        ++files;
+        for (const char* command : {"animation", "skeleton"}) {
+            CliRun run = RunCli({command, entry.path().string()});
+            SCOPED_TRACE(std::string(command) + " " + entry.path().string());
+            EXPECT_TRUE(run.code == CCliApp::EXIT_OK || run.code == CCliApp::EXIT_REFUSED);
+            if (run.code == CCliApp::EXIT_REFUSED) {
+                EXPECT_NE(run.err.find("quorvane-cli: could not"), std::string::npos) << run.err;
+            } else {
+                EXPECT_NE(run.out.find("frames: "), std::string::npos) << run.out;
+            }
+        }
+    }
+    EXPECT_GT(files, 0);
+}
+
+} // namespace
