@@ -1,6 +1,5 @@
 // Import > "&Animation..." and "&Skeleton..." and "Make Vertex &Groups" run through the main
 // frame's command table with scripted answers.
-#include "app/CAnimationCommands.h"
 #include "app/CMainFrame.h"
 #include "app/CSkeletonCommands.h"
 #include "kit/C3dOffscreenWnd.h"
@@ -33,8 +32,6 @@ protected:
         fs::create_directories(m_dir);
         m_frame = std::make_unique<CMainFrame>(m_prompter, m_settings, m_status, m_wnd);
         ASSERT_TRUE(m_frame->Create());
-        // Until the main frame binds these itself.
-        BindAnimationCommands(*m_frame);
         Skeleton().SetRandomSource([] { return 1; });
     }
     void TearDown() override {
