@@ -11,6 +11,8 @@
 #include <memory>
 #include <new>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
