@@ -1,8 +1,8 @@
 #include "app/CRecentFileList.h"
 
+#include "platform/PathNames.h"
+
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 CRecentFileList::CRecentFileList(CSettings& settings, std::size_t capacity)
     : m_settings(settings), m_capacity(capacity) {}
@@ -28,9 +28,7 @@ void CRecentFileList::Add(const std::string& path) {
         return;
     }
     // The same file reached through "./" or a relative path must not take two entries.
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    Insert(error ? path : absolute.lexically_normal().string());
+    Insert(FullPath(path));
 }
 
 void CRecentFileList::Insert(const std::string& path) {

@@ -2,9 +2,9 @@
 
 #include "formats/CObjWriter.h"
 #include "mesh/CMesh.h"
+#include "platform/PathNames.h"
 #include "skeleton/CAnimation.h"
 
-#include <filesystem>
 #include <memory>
 
 // Vertex animations read from OBJ files play at this rate; the format has no rate of its own.
@@ -144,7 +144,5 @@ std::optional<std::string> CObjFile::WriteMesh(const CMesh& mesh) {
         m_error = "the file could not be written";
         return std::nullopt;
     }
-    std::error_code failed;
-    std::filesystem::path full = std::filesystem::absolute(GetFilePath(), failed);
-    return failed ? GetFilePath() : full.string();
+    return FullPath(GetFilePath());
 }

@@ -3,10 +3,11 @@
 #include "formats/CObjFile.h"
 #include "kit/C3dXFile.h"
 #include "mesh/CMesh.h"
+#include "platform/AsciiCase.h"
 #include "platform/CPrompter.h"
+#include "platform/PathNames.h"
 #include "skeleton/CBodyShape.h"
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -29,19 +30,6 @@ namespace {
 
 constexpr int MAX_ELEMENTS = 8192;
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::optional<std::string> Fail(MeshIoFailure& failure, std::string reason) {
     failure.reason = std::move(reason);
     return std::nullopt;
@@ -54,13 +42,6 @@ std::string Unsupported(int format, bool reading) {
     }
     return std::string(MODEL_FORMATS[static_cast<std::size_t>(format)].filterName) +
            (reading ? " are not read by this program" : " are not written by this program");
-}
-
-// The absolute form of a path, without "." and ".." steps, as the status line shows it.
-std::string FullPath(const std::string& path) {
-    std::error_code error;
-    std::filesystem::path full = std::filesystem::absolute(path, error);
-    return error ? path : full.lexically_normal().string();
 }
 
 // The path given, or the one the user picks when none was given.

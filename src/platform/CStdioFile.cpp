@@ -1,6 +1,8 @@
 #include "platform/CStdioFile.h"
 
-CStdioFile::~CStdioFile() { Close(); }
+CStdioFile::~CStdioFile() {
+    Close();
+}
 
 bool CStdioFile::Open(const std::string& path, unsigned mode) {
     Close();
@@ -34,7 +36,9 @@ bool CStdioFile::Write(const void* buffer, std::size_t count) {
     return count == 0 || std::fwrite(buffer, 1, count, m_file) == count;
 }
 
-bool CStdioFile::WriteString(const std::string& text) { return Write(text.data(), text.size()); }
+bool CStdioFile::WriteString(const std::string& text) {
+    return Write(text.data(), text.size());
+}
 
 bool CStdioFile::ReadLine(std::string& line) {
     line.clear();
@@ -75,4 +79,6 @@ std::int64_t CStdioFile::GetLength() const {
     return end;
 }
 
-bool CStdioFile::Flush() { return m_file != nullptr && std::fflush(m_file) == 0; }
+bool CStdioFile::Flush() {
+    return m_file != nullptr && std::fflush(m_file) == 0;
+}

@@ -1,15 +1,14 @@
 #include "skeleton/CAnimationDispatch.h"
 
 #include "formats/CObjFile.h"
+#include "platform/AsciiCase.h"
 #include "platform/CPrompter.h"
+#include "platform/PathNames.h"
 #include "skeleton/CAnimation.h"
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <memory>
 #include <new>
-#include <system_error>
 
 const std::array<AnimationFormat, ANIMATION_FORMAT_COUNT> ANIMATION_FORMATS = {{
     {".3ds", "3D Studio Files (*.3ds)", false},
@@ -27,13 +26,6 @@ const std::array<AnimationFormat, ANIMATION_FORMAT_COUNT> ANIMATION_FORMATS = {{
 }};
 
 namespace {
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 std::optional<std::string> Fail(MeshIoFailure& failure, std::string reason) {
     failure.reason = std::move(reason);
@@ -70,13 +62,6 @@ std::string NoSkeletonReader(int format) {
         return FilterName(format) + " hold no skeleton";
     }
     return FilterName(format) + " are not read as skeletons by this program";
-}
-
-// The absolute form of a path, without "." and ".." steps, as the status line shows it.
-std::string FullPath(const std::string& path) {
-    std::error_code error;
-    std::filesystem::path full = std::filesystem::absolute(path, error);
-    return error ? path : full.lexically_normal().string();
 }
 
 // An OBJ file's objects as vertex frames: the user picks a sequence (or the whole file as one

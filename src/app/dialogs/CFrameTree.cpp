@@ -1,7 +1,7 @@
 #include "CFrameTree.h"
 
-#include "AsciiCase.h"
 #include "formats/CDataFile.h"
+#include "platform/AsciiCase.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "CNameListChoice.h"
 
-#include "AsciiCase.h"
+#include "platform/AsciiCase.h"
 
 static bool IsEntry(const std::vector<std::string>& names, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < names.size();

@@ -1,6 +1,6 @@
 #include "CRigidBoneLists.h"
 
-#include "AsciiCase.h"
+#include "platform/AsciiCase.h"
 
 #include <algorithm>
 #include <utility>
