@@ -1,6 +1,7 @@
 // CMainFrame: reading and writing the body parts, and the File menu commands built on them.
 #include "app/CMainFrame.h"
 
+#include "app/CSkeletonCommands.h"
 #include "kit/C3dMatrix.h"
 #include "kit/C3dScene.h"
 #include "kit/C3dShape.h"
@@ -148,17 +149,41 @@ void CMainFrame::PlaceSaveCopy(CMesh& copy) {
     copy.TranslateVertices(shape->GetPosition(m_pScene.get()));
 }
 
-void CMainFrame::SaveAndReport(bool askPath, bool asProject, const char* message) {
-    std::optional<std::string> written = SaveModel(askPath ? std::string() : m_projectPath);
-    if (!written) {
+void CMainFrame::WriteWithMarkersHidden(const std::function<void()>& write) {
+    if (!m_showSkeleton) {
+        write();
         return;
     }
-    m_recentFiles.Add(*written);
-    ShowStatus(message, written->c_str());
-    if (asProject) {
-        m_projectPath = *written;
-        m_modified = false;
+    const std::string before = m_statusText;
+    const MarkerSelection marker = SelectedMarker();
+    HideSkeletonMarkers(*this);
+    const unsigned writes = m_statusWrites;
+    write();
+    // The rebuild reselects and so rewrites the status line; what the command said is put back
+    // after it.
+    const std::string said = m_statusWrites != writes ? m_statusText : before;
+    RefreshModelDisplay(true);
+    SelectMarker(marker);
+    ShowStatus("%s", said.c_str());
+}
+
+void CMainFrame::SaveAndReport(bool askPath, bool asProject, const char* message) {
+    // Without body parts there is nothing to write, and the markers stay as they are.
+    if (m_model.VertexCount() == 0) {
+        return;
     }
+    WriteWithMarkersHidden([&] {
+        std::optional<std::string> written = SaveModel(askPath ? std::string() : m_projectPath);
+        if (!written) {
+            return;
+        }
+        m_recentFiles.Add(*written);
+        ShowStatus(message, written->c_str());
+        if (asProject) {
+            m_projectPath = *written;
+            m_modified = false;
+        }
+    });
 }
 
 void CMainFrame::BindFileCommands() {

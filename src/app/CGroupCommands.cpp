@@ -403,11 +403,6 @@ void OnProperties(CMainFrame& frame) {
     FinishModelEdit(frame, true);
 }
 
-void OnEditMode(CMainFrame& frame, int mode) {
-    frame.m_editMode = mode;
-    frame.UpdateSelectionDisplay();
-}
-
 // "&All": the shown shape is selected and, in the Vertices (Faces) mode, every vertex
 // (triangle) of its mesh joins the selection.
 void OnSelectAll(CMainFrame& frame) {
@@ -426,15 +421,6 @@ void OnSelectNone(CMainFrame& frame) {
     frame.SetSelection(nullptr);
     frame.m_selectedFaces.Clear();
     frame.m_selectedVertices.Clear();
-}
-
-void BindModes(CMainFrame& frame) {
-    for (auto [number, mode] : {std::pair{ID_MODE_VERTICES, int(EDIT_MODE_VERTICES)},
-                                std::pair{ID_MODE_FACES, int(EDIT_MODE_FACES)}}) {
-        frame.m_commands.Bind(
-            number, [&frame, mode] { OnEditMode(frame, mode); },
-            [&frame, mode] { return frame.m_editMode == mode; });
-    }
 }
 
 void BindSelectMenu(CMainFrame& frame) {
@@ -483,7 +469,6 @@ void FinishModelEdit(CMainFrame& frame, bool keepSelection) {
 }
 
 void BindGroupCommands(CMainFrame& frame) {
-    BindModes(frame);
     BindSelectMenu(frame);
     BindGroupsMenu(frame);
     BindMaterialCommands(frame);

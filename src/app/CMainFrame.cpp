@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/CAnimationCommands.h"
+#include "app/CEditModeCommands.h"
 #include "app/CGroupCommands.h"
 #include "app/CSkeletonCommands.h"
 #include "kit/C3dDirLight.h"
@@ -58,6 +59,15 @@ void DropBrokenUtf8Tail(std::string& text) {
     if (length > 1 && continuation + 1 < length) {
         text.resize(lead - 1);
     }
+}
+
+// The picked face's part of the selection and playback lines.
+std::string FaceStatus(int face, const C3dVector& hit, int nearVertex) {
+    // Room for three coordinates of the largest floats.
+    char text[200];
+    std::snprintf(text, sizeof text, "face %d @ %3.1f,%3.1f,%3.1f near vert %d", face,
+                  double(hit.x), double(hit.y), double(hit.z), nearVertex);
+    return text;
 }
 
 } // namespace
@@ -131,6 +141,7 @@ void CMainFrame::WriteSettings() {
 void CMainFrame::BindCommands() {
     BindFileCommands();
     BindModelSwitches();
+    BindEditModeCommands(*this);
     BindSkeletonCommands(*this);
     BindGroupCommands(*this);
     BindAnimationCommands(*this);
@@ -301,7 +312,14 @@ void CMainFrame::ShowStatus(const char* format, ...) {
     if (written > static_cast<int>(STATUS_MAX_LENGTH)) {
         DropBrokenUtf8Tail(text);
     }
+    m_statusText = text;
+    ++m_statusWrites;
     m_status.SetStatusText(text);
+}
+
+void CMainFrame::ReportNotImplemented() {
+    m_prompter.MessageOk("Sorry, this feature hasn't been implemented yet!");
+    ShowStatus("Not implemented yet!");
 }
 
 SelectionScene CMainFrame::PickingScene() const {
@@ -336,7 +354,7 @@ void CMainFrame::RemoveSelectionOverlays() {
     RequestRedraw();
 }
 
-void CMainFrame::UpdateSelectionDisplay() {
+void CMainFrame::UpdateSelectionDisplay(bool announce) {
     RemoveSelectionOverlays();
     if (m_pSelected == nullptr) {
         m_pickedFace = -1;
@@ -346,9 +364,14 @@ void CMainFrame::UpdateSelectionDisplay() {
     if (!m_pScene) {
         return;
     }
-    SelectionOverlays overlays =
-        CPicking::BuildSelectionOverlays(*m_pScene, PickingScene(), m_pSelected, m_showSelectionBox,
-                                         m_selectedVertices, m_selectedFaces);
+    const SelectionScene scene = PickingScene();
+    // A cube per selected element can take a while on a large model; the text shows at once.
+    if (announce && (m_editMode == EDIT_MODE_VERTICES || m_editMode == EDIT_MODE_FACES) &&
+        CPicking::ShownMesh(scene) != nullptr) {
+        ShowStatus("Updating selection...");
+    }
+    SelectionOverlays overlays = CPicking::BuildSelectionOverlays(
+        *m_pScene, scene, m_pSelected, m_showSelectionBox, m_selectedVertices, m_selectedFaces);
     m_pSelectionBox = overlays.box;
     m_pSelectionMarkers = overlays.markers;
 }
@@ -356,17 +379,33 @@ void CMainFrame::UpdateSelectionDisplay() {
 void CMainFrame::SetSelection(C3dShape* shape) {
     RemoveSelectionOverlays();
     m_pSelected = shape;
-    UpdateSelectionDisplay();
+    UpdateSelectionDisplay(true);
     m_nearVertex = CPicking::NearestCorner(CPicking::MeshOfShape(PickingScene(), shape),
                                            m_pickedFace, m_hitPoint);
     if (shape == nullptr) {
         ShowStatus("No selection");
     } else if (m_pickedFace >= 0 && (shape == m_pModelShape || shape == m_pPosedShape)) {
-        ShowStatus("Selected: %s (face %d @ %3.1f,%3.1f,%3.1f near vert %d)",
-                   shape->GetName().c_str(), m_pickedFace, double(m_hitPoint.x),
-                   double(m_hitPoint.y), double(m_hitPoint.z), m_nearVertex);
+        ShowStatus("Selected: %s (%s)", shape->GetName().c_str(),
+                   FaceStatus(m_pickedFace, m_hitPoint, m_nearVertex).c_str());
     } else {
         ShowStatus("Selected: %s", shape->GetName().c_str());
+    }
+    RequestRedraw();
+}
+
+void CMainFrame::ShowFrameStatus() {
+    if (m_editMode == EDIT_MODE_OBJECT || m_editMode == EDIT_MODE_SKELETON) {
+        const int triangles = m_model.TriangleCount();
+        std::string lod = "LOD = " + std::to_string(triangles) + " triangles";
+        if (m_pickedFace >= 0) {
+            lod += ", " + FaceStatus(m_pickedFace, m_hitPoint, m_nearVertex);
+        }
+        // The shown mesh is the posed one exactly while the posed shape stands in the scene.
+        if (m_pPosedShape != nullptr) {
+            ShowStatus("%s frame %d (%s)", m_animation.Path().c_str(), m_shownFrame, lod.c_str());
+        } else {
+            ShowStatus("%s (%s)", m_model.ObjectName().c_str(), lod.c_str());
+        }
     }
     RequestRedraw();
 }

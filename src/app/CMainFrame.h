@@ -26,6 +26,7 @@
 #include "skeleton/CAnimation.h"
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,11 @@ public:
     // printf-style text for the status line, cut to 255 characters (never inside a UTF-8
     // sequence), shown at once.
     void ShowStatus(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // The text the status line shows now.
+    const std::string& StatusText() const { return m_statusText; }
+    // A command that has no behaviour: "Sorry, this feature hasn't been implemented yet!" (OK
+    // box), then the status "Not implemented yet!".
+    void ReportNotImplemented();
     void RequestRedraw() { m_redrawNeeded = true; }
     // Selects shape (none: nothing): the selection overlays are rebuilt for it and the edit
     // mode, the picked face's nearest corner is found (m_nearVertex, m_hitPoint moved onto it)
@@ -83,8 +89,10 @@ public:
     // toggles and selects by the edit mode's rules (CPicking::ResolvePick).
     void OnPick(C3dFrame* picked, int x, int y);
     // Rebuilds the selection box or markers of the selected shape for the edit mode from the
-    // selection sets; with nothing selected, forgets the picked face and its corner.
-    void UpdateSelectionDisplay();
+    // selection sets; with nothing selected, forgets the picked face and its corner. announce
+    // shows "Updating selection..." while the markers of the Vertices or Faces mode are built
+    // (there is a shown mesh and a selected shape).
+    void UpdateSelectionDisplay(bool announce = false);
     void RemoveSelectionOverlays();
     // What the picking rules look at: the edit mode, the shapes with their meshes, the
     // overlays and the working skeleton, as the frame holds them now.
@@ -114,6 +122,12 @@ public:
     // says "Opened: <path>".
     std::optional<std::string> OpenDocumentFile(const std::string& path,
                                                 MeshIoFailure* failure = nullptr);
+    // Runs write (a command that writes files) with the skeleton's markers out of the scene when
+    // the skeleton is shown, then rebuilds the shown model and the markers (RefreshModelDisplay,
+    // keeping the selection) and selects again the joint or bone marker that was selected. The
+    // status line ends with the last text write showed, or the text from before when it showed
+    // none (a cancelled dialog).
+    void WriteWithMarkersHidden(const std::function<void()>& write);
     // Writes the working model as the user sees it (an empty path lets the user pick the file):
     // posed at the shown frame while an animation plays, turned and moved as the model shape is
     // unless "&Ignore Position" is on, with normals smoothed across coincident vertices. m_model
@@ -127,7 +141,8 @@ public:
     // solid and textured looks. keepSelection false empties both selection sets; true carries
     // them over, through the model's element numbers, to the rebuilt shown mesh (for edits
     // that renumber no vertex or triangle of m_model), and keeps the model shape selected when
-    // it was. Either way no set indexes past the shown mesh.
+    // it was, with its picked face, and a selected joint or bone marker selected. Either way no
+    // set indexes past the shown mesh.
     void RefreshModelDisplay(bool keepSelection);
     // The model shape of m_displayModel, when the model is to be shown ("&Visible"), has
     // vertices and has no shape yet: normals are computed for a model without them, the shape
@@ -152,6 +167,12 @@ public:
     bool OnIdle(std::clock_t now);
     // The playback timer's tick, every 66 milliseconds.
     void OnPlaybackTick();
+    // The playback status line, written in the Object and Skeleton modes only (in the others the
+    // selection line stays). With T the working model's triangle count, F m_shownFrame and a
+    // picked face's part "face N @ x,y,z near vert M" (m_hitPoint to one decimal):
+    // while the posed shape is shown "<animation path> frame F (LOD = T triangles[, face part])",
+    // otherwise "<object name> (LOD = T triangles[, face part])". Asks for a redraw.
+    void ShowFrameStatus();
 
     // Sets the camera to preset view (0 front .. 5 under; others act as front) at the current
     // distance.
@@ -236,6 +257,12 @@ public:
     std::clock_t m_lastRenderClock = static_cast<std::clock_t>(-1);
 
 private:
+    // A selected skeleton marker by its slot, which outlives the marker's rebuild.
+    struct MarkerSelection {
+        int joint = -1;
+        int bone = -1;
+    };
+
     void MakeColorTextures();
     void ReadSettings();
     void WriteSettings();
@@ -256,4 +283,11 @@ private:
     void RebuildSkeletonMarkers();
     void SelectionToModel(CVertexSet& vertices, CTriangleSet& faces) const;
     void SelectionFromModel(const CVertexSet& vertices, const CTriangleSet& faces);
+    // The triangle of m_displayModel made from model triangle origin; -1 when none is.
+    int DisplayTriangleOf(int origin) const;
+    MarkerSelection SelectedMarker() const;
+    void SelectMarker(const MarkerSelection& marker);
+
+    std::string m_statusText;
+    unsigned m_statusWrites = 0; // texts shown so far
 };

@@ -118,7 +118,13 @@ void CMainFrame::RefreshModelDisplay(bool keepSelection) {
     if (keepSelection) {
         SelectionToModel(modelVertices, modelFaces);
     }
-    bool modelSelected = m_pSelected != nullptr && m_pSelected == m_pModelShape;
+    const bool modelSelected = m_pSelected != nullptr && m_pSelected == m_pModelShape;
+    // The picked face goes through the model's triangle, as the selection sets do; the hit
+    // point is in the shape's own coordinates, which the rebuilt shape shares.
+    const int pickedOrigin =
+        modelSelected && m_pickedFace >= 0 ? m_displayModel.OriginTriangle(m_pickedFace) : -1;
+    const C3dVector hitPoint = m_hitPoint;
+    const MarkerSelection marker = SelectedMarker();
     RebuildSkeletonMarkers();
     if (m_pModelShape != nullptr) {
         Placement placement = PlacementOf(*m_pModelShape, m_pScene.get());
@@ -136,9 +142,44 @@ void CMainFrame::RefreshModelDisplay(bool keepSelection) {
         SelectionFromModel(modelVertices, modelFaces);
     }
     if (keepSelection && modelSelected && m_pModelShape != nullptr) {
+        m_pickedFace = DisplayTriangleOf(pickedOrigin);
+        m_hitPoint = hitPoint;
         SetSelection(m_pModelShape);
     }
+    if (keepSelection) {
+        SelectMarker(marker);
+    }
     RequestRedraw();
+}
+
+int CMainFrame::DisplayTriangleOf(int origin) const {
+    if (origin < 0) {
+        return -1;
+    }
+    for (int triangle = 0; triangle < m_displayModel.TriangleCount(); ++triangle) {
+        if (m_displayModel.OriginTriangle(triangle) == origin) {
+            return triangle;
+        }
+    }
+    return -1;
+}
+
+CMainFrame::MarkerSelection CMainFrame::SelectedMarker() const {
+    const CSkeleton& skeleton = m_skeletonAnim.Skeleton();
+    return {skeleton.FindJointByShape(m_pSelected), skeleton.FindBoneByShape(m_pSelected)};
+}
+
+void CMainFrame::SelectMarker(const MarkerSelection& marker) {
+    const CSkeleton& skeleton = m_skeletonAnim.Skeleton();
+    C3dShape* shape = nullptr;
+    if (skeleton.IsJoint(marker.joint)) {
+        shape = skeleton.Joint(marker.joint).m_pMarker;
+    } else if (skeleton.IsBone(marker.bone)) {
+        shape = skeleton.Bone(marker.bone).m_pMarker;
+    }
+    if (shape != nullptr) {
+        SetSelection(shape);
+    }
 }
 
 bool CMainFrame::BuildDisplayModel() {

@@ -2,6 +2,7 @@
 // double answering every question and a window-less 3D window: what a failed or cancelled import
 // leaves, what a save writes and refuses, the status texts, the recent files and the
 // unsaved-changes question.
+#include "app/CEditModeCommands.h"
 #include "app/CMainFrame.h"
 #include "kit/C3dOffscreenWnd.h"
 #include "kit/C3dScene.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -71,6 +73,18 @@ ScriptedAnswer Cancel() {
     return answer;
 }
 
+// The scripted prompter that also runs a check of the frame while the save dialog is open.
+class WatchingPrompter : public CScriptedPrompter {
+public:
+    std::optional<std::string> AskSaveFile(const FileRequest& request) override {
+        if (m_onSave) {
+            m_onSave();
+        }
+        return CScriptedPrompter::AskSaveFile(request);
+    }
+    std::function<void()> m_onSave;
+};
+
 class ImportSaveTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -121,8 +135,17 @@ protected:
         ASSERT_TRUE(ImportMesh(mesh, path, prompter, failure)) << failure.reason;
     }
 
+    // A root joint "hip" and its child "knee" made through the Skeleton menu.
+    void MakeSkeleton() {
+        m_prompter.Queue(Text("hip"));
+        ASSERT_TRUE(m_frame->m_commands.Run(ID_JOINTS_CREATE));
+        m_prompter.Queue(Text("knee"));
+        ASSERT_TRUE(m_frame->m_commands.Run(ID_JOINTS_CREATE));
+        ASSERT_NE(m_frame->m_skeletonAnim.Skeleton().MarkerRoot(), nullptr);
+    }
+
     fs::path m_folder;
-    CScriptedPrompter m_prompter;
+    WatchingPrompter m_prompter;
     CMapSettings m_settings;
     CStringStatusSink m_status;
     C3dOffscreenWnd m_wnd;
@@ -315,13 +338,116 @@ TEST_F(ImportSaveTest, SavingToATypeWithoutWriterWritesNothingAndSaysWhy) {
 }
 
 TEST_F(ImportSaveTest, SavingWithoutBodyPartsDoesNothing) {
+    MakeSkeleton();
+    const CBodyShape* markers = m_frame->m_skeletonAnim.Skeleton().MarkerRoot();
+    const C3dShape* selected = m_frame->m_pSelected;
+    const std::size_t asked = m_prompter.Questions().size();
     for (CommandId command : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_EXPORT_TRIVIAL_MESH}) {
         m_status.m_history.clear();
         ASSERT_TRUE(m_frame->m_commands.Run(command));
-        EXPECT_TRUE(m_prompter.Questions().empty());
+        EXPECT_EQ(m_prompter.Questions().size(), asked);
         EXPECT_TRUE(m_status.m_history.empty());
+        // Not even the skeleton's markers are taken down and rebuilt.
+        EXPECT_EQ(m_frame->m_skeletonAnim.Skeleton().MarkerRoot(), markers);
+        EXPECT_EQ(m_frame->m_pSelected, selected);
     }
 }
+
+struct MarkersCase {
+    const char* name;
+    CommandId command;
+    // "joint", "bone", "face" (a picked face in the Faces mode), "none", or "opened" (the model
+    // as the import selected it, with "Opened: ..." on the status line)
+    const char* selection;
+    bool answer;         // false cancels the save dialog
+    const char* message; // the status after a save; none: the status from before stays
+};
+
+class SaveWithMarkersTest : public ImportSaveTest, public testing::WithParamInterface<MarkersCase> {
+protected:
+    C3dShape* Select(const std::string& kind) {
+        CMainFrame& frame = *m_frame;
+        CSkeleton& skeleton = frame.m_skeletonAnim.Skeleton();
+        if (kind == "joint") {
+            frame.SetSelection(skeleton.Joint(skeleton.FindJoint("knee")).m_pMarker);
+        } else if (kind == "bone") {
+            frame.SetSelection(skeleton.Bone(skeleton.FindBone("knee_b")).m_pMarker);
+        } else if (kind == "face") {
+            SetEditMode(frame, EDIT_MODE_FACES);
+            frame.m_selectedFaces.SetBits(0, 2);
+            frame.m_pickedFace = 1;
+            frame.m_hitPoint = {0, 9, 0};
+            frame.SetSelection(frame.m_pModelShape);
+        } else if (kind == "none") {
+            frame.SetSelection(nullptr);
+        }
+        return frame.m_pSelected;
+    }
+
+    // The shape that stands for the same selection after the markers were rebuilt.
+    C3dShape* Equivalent(const std::string& kind) {
+        CMainFrame& frame = *m_frame;
+        CSkeleton& skeleton = frame.m_skeletonAnim.Skeleton();
+        if (kind == "joint") {
+            return skeleton.Joint(skeleton.FindJoint("knee")).m_pMarker;
+        }
+        if (kind == "bone") {
+            return skeleton.Bone(skeleton.FindBone("knee_b")).m_pMarker;
+        }
+        return kind == "face" || kind == "opened" ? frame.m_pModelShape : nullptr;
+    }
+};
+
+TEST_P(SaveWithMarkersTest, WritesWithTheMarkersOutOfTheSceneAndKeepsTheSelection) {
+    const MarkersCase& c = GetParam();
+    OpenNamed(Write("source.obj", kTwoGroups), "hero");
+    CMainFrame& frame = *m_frame;
+    MakeSkeleton();
+    if (std::string(c.selection) == "opened") {
+        frame.SetSelection(frame.m_pModelShape);
+        frame.ShowStatus("Opened: source.obj");
+    }
+    Select(c.selection);
+    const std::string before = m_status.m_text;
+    const int pickedFace = frame.m_pickedFace;
+    const int nearVertex = frame.m_nearVertex;
+    bool markersShown = true;
+    m_prompter.m_onSave = [&] {
+        markersShown = frame.m_skeletonAnim.Skeleton().MarkerRoot() != nullptr;
+    };
+    const std::string target = PathOf("written.obj");
+    m_prompter.Queue(c.answer ? Text(target) : Cancel());
+
+    ASSERT_TRUE(frame.m_commands.Run(c.command));
+    EXPECT_FALSE(markersShown);
+    EXPECT_EQ(fs::exists(target), c.answer);
+    // The markers are back, and so is what the user had selected.
+    CSkeleton& skeleton = frame.m_skeletonAnim.Skeleton();
+    ASSERT_NE(skeleton.MarkerRoot(), nullptr);
+    EXPECT_NE(skeleton.Joint(skeleton.FindJoint("knee")).m_pMarker, nullptr);
+    EXPECT_EQ(frame.m_pSelected, Equivalent(c.selection));
+    EXPECT_EQ(frame.m_pickedFace, pickedFace);
+    EXPECT_EQ(frame.m_nearVertex, nearVertex);
+    EXPECT_EQ(frame.m_selectedFaces.CountSet(), std::string(c.selection) == "face" ? 2 : 0);
+    if (std::string(c.selection) == "face") {
+        ASSERT_NE(frame.m_pSelectionMarkers, nullptr);
+        EXPECT_EQ(frame.m_pSelectionMarkers->GetParent(), frame.m_pModelShape);
+    }
+    EXPECT_EQ(m_status.m_text,
+              c.message != nullptr ? c.message + fs::absolute(target).string() : before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, SaveWithMarkersTest,
+    testing::Values(
+        MarkersCase{"save_as_with_a_joint", ID_FILE_SAVE_AS, "joint", true, "Saved As: "},
+        MarkersCase{"save_with_a_bone", ID_FILE_SAVE, "bone", true, "Saved: "},
+        MarkersCase{"trivial_mesh_with_a_face", ID_EXPORT_TRIVIAL_MESH, "face", true, "Exported: "},
+        MarkersCase{"save_as_with_nothing", ID_FILE_SAVE_AS, "none", true, "Saved As: "},
+        MarkersCase{"cancelled_with_a_joint", ID_FILE_SAVE_AS, "joint", false, nullptr},
+        MarkersCase{"cancelled_with_a_face", ID_FILE_SAVE, "face", false, nullptr},
+        MarkersCase{"cancelled_after_opening", ID_FILE_SAVE_AS, "opened", false, nullptr}),
+    [](const testing::TestParamInfo<MarkersCase>& info) { return info.param.name; });
 
 TEST_F(ImportSaveTest, CancelledSaveDialogChangesNothing) {
     OpenNamed(Write("source.obj", kTwoGroups), "hero");
