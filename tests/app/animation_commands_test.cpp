@@ -8,11 +8,11 @@
 #include "CMapSettings.h"
 #include "CScriptedPrompter.h"
 #include "CStringStatusSink.h"
+#include "CTempFolderTest.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -23,26 +23,17 @@ namespace {
 const char* const WALK_OBJ = "o walk001\nv 0 0 0\nv 0 2 0\nv 0 0 4\nf 1 2 3\n"
                              "o walk002\nv 1 0 0\nv 1 2 0\nv 1 0 4\nf 4 5 6\n";
 
-class AnimationCommands : public testing::Test {
+class AnimationCommands : public CTempFolderTest {
 protected:
     void SetUp() override {
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::path(testing::TempDir()) / "quorvane-animation-commands" / info->name();
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        CTempFolderTest::SetUp();
         m_frame = std::make_unique<CMainFrame>(m_prompter, m_settings, m_status, m_wnd);
         ASSERT_TRUE(m_frame->Create());
         Skeleton().SetRandomSource([] { return 1; });
     }
     void TearDown() override {
         m_frame.reset();
-        fs::remove_all(m_dir);
-    }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        fs::path path = m_dir / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
+        CTempFolderTest::TearDown();
     }
 
     CSkeleton& Skeleton() { return m_frame->m_skeletonAnim.Skeleton(); }
@@ -79,7 +70,6 @@ protected:
         return names;
     }
 
-    fs::path m_dir;
     CScriptedPrompter m_prompter;
     CMapSettings m_settings;
     CStringStatusSink m_status;

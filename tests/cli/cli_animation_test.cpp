@@ -2,6 +2,8 @@
 #include "cli/CCliApp.h"
 #include "skeleton/CAnimation.h"
 
+#include "CTempFolderTest.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,26 +43,13 @@ std::string WalkAndRun() {
 
 const char* const TRIANGLE_OBJ = "v 0 0 0\nv 0 1 0\nv 0 0 1\nf 1 2 3\n";
 
-class CliAnimation : public testing::Test {
+class CliAnimation : public CTempFolderTest {
 protected:
     void SetUp() override {
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::path(testing::TempDir()) / "quorvane-cli-animation" / info->name();
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        CTempFolderTest::SetUp();
         m_moves = Write("moves.obj", WalkAndRun());
         m_triangle = Write("tri.obj", TRIANGLE_OBJ);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        fs::path path = m_dir / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-    std::string In(const std::string& name) const { return (m_dir / name).string(); }
-
-    fs::path m_dir;
     std::string m_moves;
     std::string m_triangle;
 };
@@ -229,19 +218,15 @@ TEST(CliAnimationUsage, TheUsageTextNamesBothCommands) {
 
 // Every sample file is read or refused by both commands with a reason; none crashes the tool.
 TEST(CliAnimationSamples, EverySampleFileIsReadOrRefused) {
-    fs::path root = QUORVANE_TESTDATA;
-    if (!fs::is_directory(root)) {
-        GTEST_SKIP() << "no sample files at " << root;
+    const auto samples = SampleFiles();
+    if (!samples) {
+        GTEST_SKIP() << "no sample files at " << QUORVANE_TESTDATA;
     }
-    int files = 0;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file() || entry.path().extension() == ".md") {
-            continue;
-        }
-        ++files;
+    EXPECT_FALSE(samples->empty());
+    for (const fs::path& sample : *samples) {
         for (const char* command : {"animation", "skeleton"}) {
-            CliRun run = RunCli({command, entry.path().string()});
-            SCOPED_TRACE(std::string(command) + " " + entry.path().string());
+            CliRun run = RunCli({command, sample.string()});
+            SCOPED_TRACE(std::string(command) + " " + sample.string());
             EXPECT_TRUE(run.code == CCliApp::EXIT_OK || run.code == CCliApp::EXIT_REFUSED);
             if (run.code == CCliApp::EXIT_REFUSED) {
                 EXPECT_NE(run.err.find("quorvane-cli: could not"), std::string::npos) << run.err;
@@ -250,7 +235,6 @@ TEST(CliAnimationSamples, EverySampleFileIsReadOrRefused) {
             }
         }
     }
-    EXPECT_GT(files, 0);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "cli/CCliApp.h"
 
+#include "CTempFolderTest.h"
+
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -21,24 +22,7 @@ CliRun RunCli(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
-class CliCommands : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("qv-cli-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        fs::path path = m_dir / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-
-    fs::path m_dir;
-};
+using CliCommands = CTempFolderTest;
 
 // Two objects, two materials: a quad (two triangles) of "skin" and a triangle of "cloth".
 const char* const TWO_PARTS_OBJ = "o body\n"
@@ -114,22 +98,16 @@ TEST_F(CliCommands, RefusalsAndUsageErrorsHaveTheirExitCodes) {
 
 // Every sample file, of any kind, is read or refused with a reason; none crashes the tool.
 TEST(CliSamples, EverySampleFileIsReadOrRefused) {
-    fs::path root = QUORVANE_TESTDATA;
-    if (!fs::is_directory(root)) {
-        GTEST_SKIP() << "no sample files at " << root;
+    const auto samples = SampleFiles();
+    if (!samples) {
+        GTEST_SKIP() << "no sample files at " << QUORVANE_TESTDATA;
     }
-    int files = 0;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file() || entry.path().extension() == ".md") {
-            continue;
-        }
-        ++files;
-        CliRun run = RunCli({"info", entry.path().string()});
-        EXPECT_TRUE(run.code == CCliApp::EXIT_OK || run.code == CCliApp::EXIT_REFUSED)
-            << entry.path();
+    EXPECT_FALSE(samples->empty());
+    for (const fs::path& sample : *samples) {
+        CliRun run = RunCli({"info", sample.string()});
+        EXPECT_TRUE(run.code == CCliApp::EXIT_OK || run.code == CCliApp::EXIT_REFUSED) << sample;
         if (run.code == CCliApp::EXIT_REFUSED) {
-            EXPECT_NE(run.err.find("could not read"), std::string::npos) << entry.path();
+            EXPECT_NE(run.err.find("could not read"), std::string::npos) << sample;
         }
     }
-    EXPECT_GT(files, 0);
 }

@@ -1,7 +1,7 @@
 #include "formats/CDataFile.h"
 
 #include "CScriptedPrompter.h"
-#include "TempFiles.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 

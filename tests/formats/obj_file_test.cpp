@@ -4,7 +4,7 @@
 #include "mesh/CMesh.h"
 
 #include "CScriptedPrompter.h"
-#include "TempFiles.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 

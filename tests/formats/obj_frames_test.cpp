@@ -2,7 +2,7 @@
 
 #include "skeleton/CAnimation.h"
 
-#include "TempFiles.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,33 +2,17 @@
 #include "mesh/CModelDispatch.h"
 
 #include "CScriptedPrompter.h"
+#include "CTempFolderTest.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ModelDispatch : public ::testing::Test {
+class ModelDispatch : public CTempFolderTest {
 protected:
-    void SetUp() override {
-        m_dir =
-            fs::temp_directory_path() /
-            ("qv-dispatch-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        fs::path path = m_dir / name;
-        std::ofstream(path) << text;
-        return path.string();
-    }
-
-    fs::path m_dir;
     CScriptedPrompter m_prompter;
 };
 

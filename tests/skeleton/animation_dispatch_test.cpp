@@ -2,11 +2,11 @@
 #include "skeleton/CAnimationDispatch.h"
 
 #include "CScriptedPrompter.h"
+#include "CTempFolderTest.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,22 +29,8 @@ std::string WalkAndRun() {
     return text;
 }
 
-class AnimationDispatch : public testing::Test {
+class AnimationDispatch : public CTempFolderTest {
 protected:
-    void SetUp() override {
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::path(testing::TempDir()) / "quorvane-animation-dispatch" / info->name();
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        fs::path path = m_dir / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-
     // "Select Frame" in the import-option box, then the frame tree item with this data.
     void ChooseInTree(int data) {
         m_prompter.QueueCancel();
@@ -53,7 +39,6 @@ protected:
         m_prompter.Queue(item);
     }
 
-    fs::path m_dir;
     CScriptedPrompter m_prompter;
 };
 
@@ -339,16 +324,13 @@ TEST_F(AnimationDispatch, ACopyHoldsEveryFrameAndFieldOfEitherKind) {
 // Every sample OBJ file is read as an animation or refused with a reason; the rest of the
 // samples are refused by both imports, and none crashes.
 TEST(AnimationSamples, EverySampleIsReadOrRefusedWithAReason) {
-    fs::path root = QUORVANE_TESTDATA;
-    if (!fs::is_directory(root)) {
-        GTEST_SKIP() << "no sample files at " << root;
+    const auto samples = SampleFiles();
+    if (!samples) {
+        GTEST_SKIP() << "no sample files at " << QUORVANE_TESTDATA;
     }
     int read = 0;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file() || entry.path().extension() == ".md") {
-            continue;
-        }
-        const std::string path = entry.path().string();
+    for (const fs::path& sample : *samples) {
+        const std::string path = sample.string();
         SCOPED_TRACE(path);
         CScriptedPrompter prompter;
         prompter.QueueCancel(); // "Select Frame"

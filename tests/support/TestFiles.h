@@ -1,0 +1,22 @@
+#pragma once
+// Files the tests write for themselves and the third-party sample files they read.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The current test's own folder, created empty. Every folder of one test run lies below a folder
+// of that run alone, so two builds running the same tests at once never share files; the run's
+// folder is removed when the test program ends.
+std::filesystem::path TestFolder();
+
+// Writes `bytes` as the whole file at `path` and returns the path as text.
+std::string WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
+// The whole file at `path`, "" when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& path);
+
+// Every file below the sample folder (QUORVANE_TESTDATA) except its notes (".md"), in path
+// order; std::nullopt when the folder is absent, so that a test can skip.
+std::optional<std::vector<std::filesystem::path>> SampleFiles();
