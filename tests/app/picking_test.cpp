@@ -9,24 +9,20 @@
 #include "view/CCameraPresets.h"
 #include "view/COverlays.h"
 
+#include "KitTestUtil.h"
+
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <initializer_list>
 #include <utility>
 
 namespace {
 
+// Hit points come from rays cast through the view, so they are compared more loosely than the
+// kit default.
 ::testing::AssertionResult Near(const C3dVector& actual, const C3dVector& expected,
                                 float tolerance = 1e-3f) {
-    if (std::fabs(actual.x - expected.x) <= tolerance &&
-        std::fabs(actual.y - expected.y) <= tolerance &&
-        std::fabs(actual.z - expected.z) <= tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x
-           << ", " << expected.y << ", " << expected.z << ")";
+    return VectorNear(actual, expected, tolerance);
 }
 
 // A mesh of separate triangles, each given by its three corners.

@@ -7,6 +7,8 @@
 #include "platform/CStdioFile.h"
 #include "skeleton/CBodyShape.h"
 
+#include "KitTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,18 +18,6 @@
 #include <vector>
 
 namespace {
-
-::testing::AssertionResult Near(const C3dVector& actual, const C3dVector& expected,
-                                float tolerance = 1e-5f) {
-    if (std::fabs(actual.x - expected.x) <= tolerance &&
-        std::fabs(actual.y - expected.y) <= tolerance &&
-        std::fabs(actual.z - expected.z) <= tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x
-           << ", " << expected.y << ", " << expected.z << ")";
-}
 
 // The colour textures a main window would hand its shapes.
 class ColourTextures {
@@ -80,7 +70,9 @@ TEST(BodyShapePlain, FacesAreTheMeshTrianglesWithGeneratedNormals) {
         ASSERT_TRUE(mesh.GetTriangleCorners(t, a, b, c));
         auto corners = shape.GetFaceCornerPositions(0, t);
         ASSERT_EQ(corners.size(), 3u);
-        EXPECT_TRUE(Near(corners[0], a) && Near(corners[1], b) && Near(corners[2], c)) << t;
+        EXPECT_TRUE(VectorNear(corners[0], a) && VectorNear(corners[1], b) &&
+                    VectorNear(corners[2], c))
+            << t;
     }
     for (const C3dVertex& vertex : shape.GetFaceGroups()[0].vertices) {
         EXPECT_NEAR(std::fabs(vertex.normal.z), 1.0f, 1e-5f);
@@ -101,15 +93,16 @@ TEST(BodyShapePlain, EachCornerCarriesTheNormalItsNormalTriangleNames) {
     const C3dVector expected[2] = {{0, 0, -1}, {0, 1, 0}};
     for (int t = 0; t < 2; ++t) {
         for (int k = 0; k < 3; ++k) {
-            EXPECT_TRUE(Near(group.vertices[group.indices[3 * t + k]].normal, expected[t])) << t;
+            EXPECT_TRUE(VectorNear(group.vertices[group.indices[3 * t + k]].normal, expected[t]))
+                << t;
         }
     }
     // A posed copy moves the vertices; every record of a vertex follows it.
     mesh.Vertices()[0] = {5, 5, 5};
     ASSERT_TRUE(shape.UpdateFromMesh(mesh));
-    EXPECT_TRUE(Near(shape.GetFaceCornerPositions(0, 0)[0], {5, 5, 5}));
-    EXPECT_TRUE(Near(shape.GetFaceCornerPositions(0, 1)[0], {5, 5, 5}));
-    EXPECT_TRUE(Near(shape.GetFaceGroups()[0].vertices[group.indices[3]].normal, {0, 1, 0}));
+    EXPECT_TRUE(VectorNear(shape.GetFaceCornerPositions(0, 0)[0], {5, 5, 5}));
+    EXPECT_TRUE(VectorNear(shape.GetFaceCornerPositions(0, 1)[0], {5, 5, 5}));
+    EXPECT_TRUE(VectorNear(shape.GetFaceGroups()[0].vertices[group.indices[3]].normal, {0, 1, 0}));
 }
 
 TEST(BodyShapePlain, UpdateGeneratesNormalsForTheMovedShape) {
@@ -232,7 +225,8 @@ TEST_F(BodyShapeSectioned, OneFaceGroupPerSectionWithVerticesInSectionOrder) {
             C3dVector a, b, c;
             ASSERT_TRUE(m_display.GetTriangleCorners(offset + f, a, b, c));
             auto corners = m_shape.GetFaceCornerPositions(g, f);
-            EXPECT_TRUE(Near(corners[0], a) && Near(corners[1], b) && Near(corners[2], c));
+            EXPECT_TRUE(VectorNear(corners[0], a) && VectorNear(corners[1], b) &&
+                        VectorNear(corners[2], c));
             EXPECT_EQ(m_display.TriangleGroup(offset + f), g == 0 ? 0 : 2);
         }
         offset += m_shape.GetFaceGroups()[std::size_t(g)].FaceCount();
@@ -242,7 +236,7 @@ TEST_F(BodyShapeSectioned, OneFaceGroupPerSectionWithVerticesInSectionOrder) {
         for (const C3dVertex& vertex : group.vertices) {
             EXPECT_NEAR(vertex.u, vertex.position.x / 4, 1e-6f);
             EXPECT_NEAR(vertex.v, vertex.position.y, 1e-6f);
-            EXPECT_TRUE(Near(vertex.normal, {0, 0, -1}));
+            EXPECT_TRUE(VectorNear(vertex.normal, {0, 0, -1}));
             EXPECT_EQ(vertex.color, 0xff000000u);
         }
     }
@@ -419,7 +413,7 @@ TEST(BodyShapeKitReading, FacesVerticesAndTextureCoordinatesThroughAllGroups) {
     EXPECT_EQ(faces, expected);
     auto positions = shape.ReadKitVertices();
     ASSERT_EQ(positions.size(), 7u);
-    EXPECT_TRUE(Near(positions[4], {1, 1, 0}));
+    EXPECT_TRUE(VectorNear(positions[4], {1, 1, 0}));
     auto coordinates = shape.ReadKitTexCoords();
     ASSERT_EQ(coordinates.size(), 7u);
     // Kept as fractions: 1.0 stays 1.0, never 255 or 256.
@@ -516,15 +510,15 @@ TEST(BodyShapeFrames, ResetFramePutsTheFrameAtTheSceneOriginFacingZ) {
     frame.AddRotation({0, 0, 1}, 70);
     frame.SetSpin({1, 0, 0}, 5.0);
     CBodyShape::ResetFrame(frame, &scene);
-    EXPECT_TRUE(Near(frame.GetPosition(&scene), {0, 0, 0}));
+    EXPECT_TRUE(VectorNear(frame.GetPosition(&scene), {0, 0, 0}));
     C3dVector direction, up;
     frame.GetOrientation(direction, up, &scene);
-    EXPECT_TRUE(Near(direction, {0, 0, 1}));
-    EXPECT_TRUE(Near(up, {0, 1, 0}));
+    EXPECT_TRUE(VectorNear(direction, {0, 0, 1}));
+    EXPECT_TRUE(VectorNear(up, {0, 1, 0}));
     frame.Tick(1.0); // no spin left
-    EXPECT_TRUE(Near(frame.GetPosition(&scene), {0, 0, 0}));
+    EXPECT_TRUE(VectorNear(frame.GetPosition(&scene), {0, 0, 0}));
     frame.GetOrientation(direction, up, &scene);
-    EXPECT_TRUE(Near(direction, {0, 0, 1}));
+    EXPECT_TRUE(VectorNear(direction, {0, 0, 1}));
 }
 
 // The matrix turns reference coordinates as the frame does: applied to the frame's own axes it
@@ -553,9 +547,9 @@ TEST(BodyShapeFrames, OrientationMatrixIsTheFramesTurnRelativeToTheReference) {
         CBodyShape::OrientationMatrix(frame, &reference, matrix);
         C3dVector direction, up;
         frame.GetOrientation(direction, up, &reference);
-        EXPECT_TRUE(Near(matrix.Transform({0, 0, 1}), direction, 1e-5f)) << c.direction.x;
-        EXPECT_TRUE(Near(matrix.Transform({0, 1, 0}), up, 1e-5f)) << c.direction.x;
-        EXPECT_TRUE(Near(matrix.GetTranslation(), {0, 0, 0}));
+        EXPECT_TRUE(VectorNear(matrix.Transform({0, 0, 1}), direction, 1e-5f)) << c.direction.x;
+        EXPECT_TRUE(VectorNear(matrix.Transform({0, 1, 0}), up, 1e-5f)) << c.direction.x;
+        EXPECT_TRUE(VectorNear(matrix.GetTranslation(), {0, 0, 0}));
         // A frame facing +z with +y up is the identity.
         if (c.direction == C3dVector{0, 0, 1} && c.up == C3dVector{0, 1, 0}) {
             for (int row = 0; row < 4; ++row) {

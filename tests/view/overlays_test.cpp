@@ -6,6 +6,8 @@
 #include "skeleton/CSkeleton.h"
 #include "view/COverlays.h"
 
+#include "KitTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,16 +15,10 @@
 
 namespace {
 
+// Marker boxes are compared a little more loosely than the kit default.
 ::testing::AssertionResult Near(const C3dVector& actual, const C3dVector& expected,
                                 float tolerance = 1e-4f) {
-    if (std::fabs(actual.x - expected.x) <= tolerance &&
-        std::fabs(actual.y - expected.y) <= tolerance &&
-        std::fabs(actual.z - expected.z) <= tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x
-           << ", " << expected.y << ", " << expected.z << ")";
+    return VectorNear(actual, expected, tolerance);
 }
 
 // The box around one face group's vertices.

@@ -1,5 +1,5 @@
 #pragma once
-// Comparisons shared by the kit's tests.
+// Comparisons of the kit's vectors and matrices that say where they differ, for any test.
 
 #include "kit/C3dMatrix.h"
 #include "kit/C3dVector.h"
