@@ -9,6 +9,7 @@
 #include "CScriptedPrompter.h"
 #include "CStringStatusSink.h"
 #include "CTempFolderTest.h"
+#include "MeshFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -60,14 +61,6 @@ protected:
         model.EnsureDefaults();
         model.SetMeshName("pair");
         m_frame->ShowModelAtRest();
-    }
-
-    std::vector<std::string> VertexGroupNames() const {
-        std::vector<std::string> names;
-        for (int g = 0; g < m_frame->m_model.VertexGroupCount(); ++g) {
-            names.push_back(m_frame->m_model.VertexGroupName(g));
-        }
-        return names;
     }
 
     CScriptedPrompter m_prompter;
@@ -186,7 +179,7 @@ TEST_F(AnimationCommands, MakeVertexGroupsNamesOneEmptyGroupAfterEachJoint) {
     EXPECT_EQ(m_prompter.Questions()[0].kind, "Information");
     EXPECT_EQ(m_prompter.Questions()[0].caption, "Created 5 empty vertex groups.");
     EXPECT_EQ(m_status.m_text, "Created 5 empty vertex groups.");
-    EXPECT_EQ(VertexGroupNames(),
+    EXPECT_EQ(VertexGroupNames(m_frame->m_model),
               (std::vector<std::string>{"root", "spine", "neck", "head", "tail"}));
     for (int v = 0; v < m_frame->m_model.VertexCount(); ++v) {
         EXPECT_EQ(m_frame->m_model.VertexGroup1(v), MESH_NONE);
@@ -216,7 +209,7 @@ TEST_F(AnimationCommands, ExistingGroupsAreReplacedOnlyWhenTheUserAgrees) {
         ASSERT_FALSE(m_prompter.Questions().empty());
         EXPECT_EQ(m_prompter.Questions()[0].kind, "MessageOkCancel");
         EXPECT_EQ(m_prompter.Questions()[0].caption, "All existing vertex groups will be deleted.");
-        EXPECT_EQ(VertexGroupNames(), c.groups);
+        EXPECT_EQ(VertexGroupNames(m_frame->m_model), c.groups);
         EXPECT_EQ(m_frame->m_model.VertexGroup1(1), c.agree ? MESH_NONE : 0);
     }
 }
@@ -233,7 +226,7 @@ TEST_F(AnimationCommands, GroupsFollowTheJointSlotsAcrossGaps) {
 
     Run(ID_MODEL_MAKE_VERTEX_GROUPS);
     EXPECT_EQ(m_status.m_text, "Created 4 empty vertex groups.");
-    std::vector<std::string> names = VertexGroupNames();
+    std::vector<std::string> names = VertexGroupNames(m_frame->m_model);
     ASSERT_EQ(names.size(), 4u);
     for (int slot : {0, 2, 3}) {
         EXPECT_EQ(names[static_cast<std::size_t>(slot)], Skeleton().Joint(slot).m_name) << slot;

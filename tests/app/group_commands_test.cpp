@@ -6,10 +6,10 @@
 #include "kit/C3dOffscreenWnd.h"
 #include "kit/C3dShape.h"
 
-#include "../mesh/MeshFixtures.h"
 #include "CMapSettings.h"
 #include "CScriptedPrompter.h"
 #include "CStringStatusSink.h"
+#include "MeshFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -96,22 +96,6 @@ std::vector<int> TriangleGroups(const CMesh& mesh) {
         groups.push_back(mesh.TriangleGroup(t));
     }
     return groups;
-}
-
-std::vector<std::string> TriGroupNames(const CMesh& mesh) {
-    std::vector<std::string> names;
-    for (int g = 0; g < mesh.TriGroupCount(); ++g) {
-        names.push_back(mesh.TriGroupName(g));
-    }
-    return names;
-}
-
-std::vector<std::string> VertexGroupNames(const CMesh& mesh) {
-    std::vector<std::string> names;
-    for (int g = 0; g < mesh.VertexGroupCount(); ++g) {
-        names.push_back(mesh.VertexGroupName(g));
-    }
-    return names;
 }
 
 void QueuePicks(CScriptedPrompter& prompter, const std::vector<int>& picks) {

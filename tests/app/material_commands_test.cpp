@@ -3,10 +3,10 @@
 #include "app/CMainFrame.h"
 #include "kit/C3dOffscreenWnd.h"
 
-#include "../mesh/MeshFixtures.h"
 #include "CMapSettings.h"
 #include "CScriptedPrompter.h"
 #include "CStringStatusSink.h"
+#include "MeshFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> MaterialNames(const CMesh& mesh) {
-    std::vector<std::string> names;
-    mesh.ListMaterialNames(names);
-    return names;
-}
 
 std::vector<int> GroupMaterials(const CMesh& mesh) {
     std::vector<int> materials;

@@ -3,6 +3,8 @@
 #include "skeleton/CAnimation.h"
 
 #include "CTempFolderTest.h"
+#include "CliRun.h"
+#include "ObjFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -14,32 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunCli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    int code = CCliApp().Run(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
-// Three frames of a walk and one of a run, each a triangle at x = its frame number.
-std::string WalkAndRun() {
-    std::string text;
-    const char* names[] = {"walk001", "walk002", "walk003", "run001"};
-    for (int f = 0; f < 4; ++f) {
-        std::string x = std::to_string(f);
-        text += std::string("o ") + names[f] + "\n";
-        text += "v " + x + " 0 0\nv " + x + " 2 0\nv " + x + " 0 4\n";
-        text += "f " + std::to_string(3 * f + 1) + " " + std::to_string(3 * f + 2) + " " +
-                std::to_string(3 * f + 3) + "\n";
-    }
-    return text;
-}
 
 const char* const TRIANGLE_OBJ = "v 0 0 0\nv 0 1 0\nv 0 0 1\nf 1 2 3\n";
 

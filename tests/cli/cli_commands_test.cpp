@@ -1,26 +1,14 @@
 #include "cli/CCliApp.h"
 
 #include "CTempFolderTest.h"
+#include "CliRun.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunCli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    int code = CCliApp().Run(args, out, err);
-    return {code, out.str(), err.str()};
-}
 
 using CliCommands = CTempFolderTest;
 

@@ -4,6 +4,7 @@
 #include "mesh/CMesh.h"
 
 #include "CScriptedPrompter.h"
+#include "MeshFixtures.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -40,30 +41,6 @@ ReadResult ReadPath(const std::string& path, CMesh& mesh, int object, bool loadA
 ReadResult ReadText(const std::string& text, CMesh& mesh, int object = 0, bool loadAll = false,
                     const std::string& name = "model.obj") {
     return ReadPath(WriteFile(TestFolder() / name, text), mesh, object, loadAll);
-}
-
-std::vector<std::string> TriGroupNames(const CMesh& mesh) {
-    std::vector<std::string> names;
-    for (int g = 0; g < mesh.TriGroupCount(); ++g) {
-        names.push_back(mesh.TriGroupName(g));
-    }
-    return names;
-}
-
-std::vector<std::string> VertexGroupNames(const CMesh& mesh) {
-    std::vector<std::string> names;
-    for (int g = 0; g < mesh.VertexGroupCount(); ++g) {
-        names.push_back(mesh.VertexGroupName(g));
-    }
-    return names;
-}
-
-std::vector<std::string> MaterialNames(const CMesh& mesh) {
-    std::vector<std::string> names;
-    for (int m = 0; m < mesh.MaterialCount(); ++m) {
-        names.push_back(mesh.MaterialName(m));
-    }
-    return names;
 }
 
 // The material name of each triangle, "" for none.

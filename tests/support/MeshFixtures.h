@@ -1,5 +1,5 @@
 #pragma once
-// Small meshes built in code for the mesh tests.
+// Small meshes built in code, and what tests read back from a mesh.
 
 #include "mesh/CMesh.h"
 
@@ -44,6 +44,31 @@ inline void BuildQuadRow(CMesh& mesh, int quads) {
         mesh.SetTriangleGroup(mesh.AddTriangle(a, c, d), group);
         mesh.SetTriangleGroup(mesh.AddTriangle(a, d, b), group);
     }
+}
+
+// The names of the triangle groups, vertex groups and materials, in index order.
+inline std::vector<std::string> TriGroupNames(const CMesh& mesh) {
+    std::vector<std::string> names;
+    for (int g = 0; g < mesh.TriGroupCount(); ++g) {
+        names.push_back(mesh.TriGroupName(g));
+    }
+    return names;
+}
+
+inline std::vector<std::string> VertexGroupNames(const CMesh& mesh) {
+    std::vector<std::string> names;
+    for (int g = 0; g < mesh.VertexGroupCount(); ++g) {
+        names.push_back(mesh.VertexGroupName(g));
+    }
+    return names;
+}
+
+inline std::vector<std::string> MaterialNames(const CMesh& mesh) {
+    std::vector<std::string> names;
+    for (int m = 0; m < mesh.MaterialCount(); ++m) {
+        names.push_back(mesh.MaterialName(m));
+    }
+    return names;
 }
 
 // Every vertex corner of every triangle, in order, read through the accessors.
