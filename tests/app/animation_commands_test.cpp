@@ -2,19 +2,15 @@
 // frame's command table with scripted answers.
 #include "app/CMainFrame.h"
 #include "app/CSkeletonCommands.h"
-#include "kit/C3dOffscreenWnd.h"
 #include "skeleton/CAnimationDispatch.h"
 
-#include "CMapSettings.h"
-#include "CScriptedPrompter.h"
-#include "CStringStatusSink.h"
+#include "CMainFrameHarness.h"
 #include "CTempFolderTest.h"
 #include "MeshFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -24,21 +20,17 @@ namespace {
 const char* const WALK_OBJ = "o walk001\nv 0 0 0\nv 0 2 0\nv 0 0 4\nf 1 2 3\n"
                              "o walk002\nv 1 0 0\nv 1 2 0\nv 1 0 4\nf 4 5 6\n";
 
-class AnimationCommands : public CTempFolderTest {
+class AnimationCommands : public CTempFolderTest, protected CMainFrameHarness {
 protected:
     void SetUp() override {
         CTempFolderTest::SetUp();
-        m_frame = std::make_unique<CMainFrame>(m_prompter, m_settings, m_status, m_wnd);
-        ASSERT_TRUE(m_frame->Create());
+        ASSERT_NO_FATAL_FAILURE(CreateFrame());
         Skeleton().SetRandomSource([] { return 1; });
     }
     void TearDown() override {
         m_frame.reset();
         CTempFolderTest::TearDown();
     }
-
-    CSkeleton& Skeleton() { return m_frame->m_skeletonAnim.Skeleton(); }
-    void Run(CommandId id) { ASSERT_TRUE(m_frame->m_commands.Run(id)); }
 
     // A root with joints hung below it, each below the joint of the index given, shown.
     void BuildSkeleton(const std::vector<std::pair<int, std::string>>& joints) {
@@ -62,12 +54,6 @@ protected:
         model.SetMeshName("pair");
         m_frame->ShowModelAtRest();
     }
-
-    CScriptedPrompter m_prompter;
-    CMapSettings m_settings;
-    CStringStatusSink m_status;
-    C3dOffscreenWnd m_wnd;
-    std::unique_ptr<CMainFrame> m_frame;
 };
 
 TEST_F(AnimationCommands, AnImportedAnimationStartsFromItsFirstFrame) {
@@ -75,7 +61,7 @@ TEST_F(AnimationCommands, AnImportedAnimationStartsFromItsFirstFrame) {
     m_frame->m_animTime = 7.0f;
     m_frame->m_shownFrame = 3;
     m_prompter.QueueText(path);
-    Run(ID_IMPORT_ANIMATION);
+    RunCommand(ID_IMPORT_ANIMATION);
     ASSERT_FALSE(m_prompter.Questions().empty());
     EXPECT_EQ(m_prompter.Questions()[0].kind, "AskOpenFile");
     EXPECT_EQ(m_prompter.Questions()[0].extra, BuildAnimationFilter());
@@ -90,7 +76,7 @@ TEST_F(AnimationCommands, AnImportedAnimationStartsFromItsFirstFrame) {
 TEST_F(AnimationCommands, ARefusedOrCancelledAnimationKeepsTheOneThatPlays) {
     std::string first = Write("walk.obj", WALK_OBJ);
     m_prompter.QueueText(first);
-    Run(ID_IMPORT_ANIMATION);
+    RunCommand(ID_IMPORT_ANIMATION);
     ASSERT_EQ(m_frame->m_animation.FrameCount(), 2);
     struct Case {
         const char* label;
@@ -113,7 +99,7 @@ TEST_F(AnimationCommands, ARefusedOrCancelledAnimationKeepsTheOneThatPlays) {
         if (!c.path.empty()) {
             m_prompter.QueueText(c.path);
         }
-        Run(ID_IMPORT_ANIMATION);
+        RunCommand(ID_IMPORT_ANIMATION);
         EXPECT_EQ(m_status.m_text.rfind(c.status, 0), 0u) << m_status.m_text;
         EXPECT_EQ(m_frame->m_animation.FrameCount(), 2);
         EXPECT_EQ(m_frame->m_animation.Name(), "walk");
@@ -139,7 +125,7 @@ TEST_F(AnimationCommands, ASkeletonImportThatReadsNothingKeepsTheHandBuiltSkelet
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         m_prompter.QueueText(Write(c.file, WALK_OBJ));
-        Run(ID_IMPORT_SKELETON);
+        RunCommand(ID_IMPORT_SKELETON);
         EXPECT_EQ(m_status.m_text,
                   std::string("Could not import a skeleton from '") + c.file + "': " + c.reason);
         EXPECT_EQ(Skeleton().UsedJoints(), 3);
@@ -156,7 +142,7 @@ TEST_F(AnimationCommands, ACancelledSkeletonDialogKeepsTheMarkersAndTheirSelecti
     C3dShape* marker = Skeleton().Joint(1).m_pMarker;
     ASSERT_NE(marker, nullptr);
     m_frame->SetSelection(marker);
-    Run(ID_IMPORT_SKELETON);
+    RunCommand(ID_IMPORT_SKELETON);
     EXPECT_EQ(m_prompter.Questions().size(), 1u);
     EXPECT_EQ(m_frame->m_pSelected, marker);
     EXPECT_EQ(Skeleton().Joint(1).m_pMarker, marker);
@@ -173,7 +159,7 @@ TEST_F(AnimationCommands, MakeVertexGroupsNamesOneEmptyGroupAfterEachJoint) {
     BuildModel();
     BuildSkeleton({{0, "spine"}, {1, "neck"}, {2, "head"}, {0, "tail"}});
     m_frame->m_curVertexGroup = 0;
-    Run(ID_MODEL_MAKE_VERTEX_GROUPS);
+    RunCommand(ID_MODEL_MAKE_VERTEX_GROUPS);
     // No groups existed, so nothing is asked before the report.
     ASSERT_EQ(m_prompter.Questions().size(), 1u);
     EXPECT_EQ(m_prompter.Questions()[0].kind, "Information");
@@ -205,7 +191,7 @@ TEST_F(AnimationCommands, ExistingGroupsAreReplacedOnlyWhenTheUserAgrees) {
         } else {
             m_prompter.QueueCancel();
         }
-        Run(ID_MODEL_MAKE_VERTEX_GROUPS);
+        RunCommand(ID_MODEL_MAKE_VERTEX_GROUPS);
         ASSERT_FALSE(m_prompter.Questions().empty());
         EXPECT_EQ(m_prompter.Questions()[0].kind, "MessageOkCancel");
         EXPECT_EQ(m_prompter.Questions()[0].caption, "All existing vertex groups will be deleted.");
@@ -224,7 +210,7 @@ TEST_F(AnimationCommands, GroupsFollowTheJointSlotsAcrossGaps) {
     ShowSkeletonMarkers(*m_frame);
     ASSERT_FALSE(Skeleton().IsJoint(1));
 
-    Run(ID_MODEL_MAKE_VERTEX_GROUPS);
+    RunCommand(ID_MODEL_MAKE_VERTEX_GROUPS);
     EXPECT_EQ(m_status.m_text, "Created 4 empty vertex groups.");
     std::vector<std::string> names = VertexGroupNames(m_frame->m_model);
     ASSERT_EQ(names.size(), 4u);

@@ -3,12 +3,9 @@
 // copy kept in step with the model, and "Is&olate..." with "&Undo".
 #include "app/CMainFrame.h"
 #include "app/CPicking.h"
-#include "kit/C3dOffscreenWnd.h"
 #include "kit/C3dShape.h"
 
-#include "CMapSettings.h"
-#include "CScriptedPrompter.h"
-#include "CStringStatusSink.h"
+#include "CMainFrameHarness.h"
 #include "MeshFixtures.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -108,13 +104,10 @@ void QueuePicks(CScriptedPrompter& prompter, const std::vector<int>& picks) {
     }
 }
 
-class GroupCommandsTest : public testing::Test {
+class GroupCommandsTest : public testing::Test, protected CMainFrameHarness {
 protected:
     void SetUp() override {
-        // The old frame goes first: it takes its scene out of the window.
-        m_frame.reset();
-        m_frame = std::make_unique<CMainFrame>(m_prompter, m_settings, m_status, m_wnd);
-        ASSERT_TRUE(m_frame->Create());
+        ASSERT_NO_FATAL_FAILURE(CreateFrame());
         CMainFrame& frame = *m_frame;
         BuildStrip(frame.m_model);
         frame.m_model.SetMeshName("strip");
@@ -126,7 +119,6 @@ protected:
         m_status.m_history.clear();
     }
 
-    CMainFrame& Frame() { return *m_frame; }
     const CMesh& Shown() { return Frame().m_displayModel; }
 
     void SetMode(int mode) { Frame().m_editMode = mode; }
@@ -200,12 +192,6 @@ protected:
                 << "shown triangle " << s;
         }
     }
-
-    CScriptedPrompter m_prompter;
-    CMapSettings m_settings;
-    CStringStatusSink m_status;
-    C3dOffscreenWnd m_wnd;
-    std::unique_ptr<CMainFrame> m_frame;
 };
 
 TEST_F(GroupCommandsTest, OutsideTheVertexAndFaceModesEveryGroupCommandOnlySaysSo) {

@@ -1,16 +1,12 @@
 // The Materials menu through the main frame: "&Add...", "&Rename..." and "&Assign..." with their
 // questions and refusals, and the shown copy kept in step with the model.
 #include "app/CMainFrame.h"
-#include "kit/C3dOffscreenWnd.h"
 
-#include "CMapSettings.h"
-#include "CScriptedPrompter.h"
-#include "CStringStatusSink.h"
+#include "CMainFrameHarness.h"
 #include "MeshFixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,25 +20,16 @@ std::vector<int> GroupMaterials(const CMesh& mesh) {
     return materials;
 }
 
-class MaterialCommandsTest : public testing::Test {
+class MaterialCommandsTest : public testing::Test, protected CMainFrameHarness {
 protected:
     // Three quads, each its own triangle group "quad<q>" with material "mat<q>" of 64 x 32, on
     // screen.
     void SetUp() override {
-        m_frame = std::make_unique<CMainFrame>(m_prompter, m_settings, m_status, m_wnd);
-        ASSERT_TRUE(m_frame->Create());
+        ASSERT_NO_FATAL_FAILURE(CreateFrame());
         BuildQuadRow(m_frame->m_model, 3);
         m_frame->RefreshModelDisplay(false);
         ASSERT_NE(m_frame->m_pModelShape, nullptr);
     }
-
-    CMainFrame& Frame() { return *m_frame; }
-
-    CScriptedPrompter m_prompter;
-    CMapSettings m_settings;
-    CStringStatusSink m_status;
-    C3dOffscreenWnd m_wnd;
-    std::unique_ptr<CMainFrame> m_frame;
 };
 
 struct AddCase {

@@ -1,44 +1,36 @@
 // The Skeleton menu run through the main frame's command table with scripted answers.
 #include "app/CMainFrame.h"
 #include "app/CSkeletonCommands.h"
-#include "kit/C3dOffscreenWnd.h"
 #include "kit/C3dScene.h"
 #include "kit/C3dShape.h"
 
-#include "CMapSettings.h"
-#include "CScriptedPrompter.h"
-#include "CStringStatusSink.h"
+#include "CMainFrameHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
-class SkeletonCommands : public ::testing::Test {
+class SkeletonCommands : public ::testing::Test, protected CMainFrameHarness {
 protected:
     void SetUp() override {
-        m_frame = std::make_unique<CMainFrame>(m_prompter, m_settings, m_status, m_wnd);
-        ASSERT_TRUE(m_frame->Create());
+        ASSERT_NO_FATAL_FAILURE(CreateFrame());
         BindSkeletonCommands(*m_frame);
         Skeleton().SetRandomSource([] { return 1; });
     }
-
-    CSkeleton& Skeleton() { return m_frame->m_skeletonAnim.Skeleton(); }
-    void Run(CommandId id) { ASSERT_TRUE(m_frame->m_commands.Run(id)); }
 
     // Creates the root and then joints under the chooser entries given, answering every
     // question; the skeleton is shown throughout, so each new joint's marker is selected. The
     // selection is dropped afterwards so that choosers are asked.
     void Build(const std::vector<std::pair<int, std::string>>& joints) {
         m_prompter.QueueText("root");
-        Run(ID_JOINTS_CREATE);
+        RunCommand(ID_JOINTS_CREATE);
         for (const auto& [parentEntry, name] : joints) {
             m_frame->SetSelection(nullptr);
             m_prompter.QueueIndex(parentEntry);
             m_prompter.QueueText(name);
-            Run(ID_JOINTS_CREATE);
+            RunCommand(ID_JOINTS_CREATE);
         }
         m_frame->SetSelection(nullptr);
         m_prompter = CScriptedPrompter();
@@ -53,17 +45,11 @@ protected:
         }
         return messages;
     }
-
-    CScriptedPrompter m_prompter;
-    CMapSettings m_settings;
-    CStringStatusSink m_status;
-    C3dOffscreenWnd m_wnd;
-    std::unique_ptr<CMainFrame> m_frame;
 };
 
 TEST_F(SkeletonCommands, CreateMakesTheRootThenJointsAndSelectsEachNewMarker) {
     m_prompter.QueueText("hips");
-    Run(ID_JOINTS_CREATE);
+    RunCommand(ID_JOINTS_CREATE);
     ASSERT_EQ(m_prompter.Questions().size(), 1u);
     EXPECT_EQ(m_prompter.Questions()[0].caption, "Enter name for root joint:");
     EXPECT_EQ(m_prompter.Questions()[0].extra, "joint");
@@ -75,7 +61,7 @@ TEST_F(SkeletonCommands, CreateMakesTheRootThenJointsAndSelectsEachNewMarker) {
 
     // With the root's marker selected, it is the parent without a question.
     m_prompter.QueueText("spine");
-    Run(ID_JOINTS_CREATE);
+    RunCommand(ID_JOINTS_CREATE);
     EXPECT_EQ(m_prompter.Captions().back(), "Enter name for new joint:");
     const int spine = Skeleton().FindJoint("spine");
     ASSERT_EQ(spine, 1);
@@ -87,7 +73,7 @@ TEST_F(SkeletonCommands, CreateMakesTheRootThenJointsAndSelectsEachNewMarker) {
     m_frame->SetSelection(nullptr);
     m_prompter.QueueIndex(0);
     m_prompter.QueueText("leg");
-    Run(ID_JOINTS_CREATE);
+    RunCommand(ID_JOINTS_CREATE);
     const auto& chooser = m_prompter.Questions()[2];
     EXPECT_EQ(chooser.kind, "ChooseName");
     EXPECT_EQ(chooser.caption, "Please select a parent joint:");
@@ -99,7 +85,7 @@ TEST_F(SkeletonCommands, CreateRefusesATakenNameAndAFullParent) {
     Build({{0, "a"}});
     m_prompter.QueueIndex(1);
     m_prompter.QueueText("a");
-    Run(ID_JOINTS_CREATE);
+    RunCommand(ID_JOINTS_CREATE);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Joint 'a' already defined!"}));
     EXPECT_EQ(Skeleton().UsedJoints(), 2);
 
@@ -107,12 +93,12 @@ TEST_F(SkeletonCommands, CreateRefusesATakenNameAndAFullParent) {
         m_frame->SetSelection(nullptr);
         m_prompter.QueueIndex(0);
         m_prompter.QueueText("c" + std::to_string(i));
-        Run(ID_JOINTS_CREATE);
+        RunCommand(ID_JOINTS_CREATE);
     }
     m_frame->SetSelection(nullptr);
     m_prompter.QueueIndex(0);
     m_prompter.QueueText("ninth");
-    Run(ID_JOINTS_CREATE);
+    RunCommand(ID_JOINTS_CREATE);
     EXPECT_EQ(Messages().back(), "Operation failed!");
     EXPECT_EQ(m_status.m_history[m_status.m_history.size() - 1], "Failed!");
     EXPECT_EQ(Skeleton().FindJoint("ninth"), -1);
@@ -126,7 +112,7 @@ TEST_F(SkeletonCommands, LongTypedNamesAreCutBeforeTheyAreCompared) {
     EXPECT_EQ(Skeleton().Bone(1).m_name, thirty + "x");
     m_prompter.QueueIndex(0);
     m_prompter.QueueText(thirty + "xyz");
-    Run(ID_JOINTS_CREATE);
+    RunCommand(ID_JOINTS_CREATE);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Joint '" + thirty + "x' already defined!"}));
 }
 
@@ -148,7 +134,7 @@ TEST_P(SkeletonCommandRefusal, ShowsOperationFailedAndKeepsTheTree) {
     for (int entry : GetParam().chooserEntries) {
         m_prompter.QueueIndex(entry);
     }
-    Run(GetParam().command);
+    RunCommand(GetParam().command);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Operation failed!"}));
     EXPECT_NE(std::find(m_status.m_history.begin(), m_status.m_history.end(), "Failed!"),
               m_status.m_history.end());
@@ -168,14 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SkeletonCommands, DeleteMergesTheJointIntoItsParentAndSelectsThatParent) {
     Build({{0, "a"}, {1, "b"}});
     m_prompter.QueueIndex(1);
-    Run(ID_JOINTS_DELETE);
+    RunCommand(ID_JOINTS_DELETE);
     EXPECT_EQ(m_prompter.Captions()[0], "Please select a joint to delete:");
     EXPECT_EQ(Skeleton().FindJoint("a"), -1);
     EXPECT_EQ(Skeleton().ParentOf(Skeleton().FindJoint("b")), 0);
     EXPECT_EQ(m_frame->m_pSelected, Skeleton().Joint(0).m_pMarker);
     // The root's marker is selected, so the root is the joint to delete: refused, and nothing
     // is selected.
-    Run(ID_JOINTS_DELETE);
+    RunCommand(ID_JOINTS_DELETE);
     EXPECT_EQ(m_prompter.Questions().size(), 2u) << "no chooser for a selected marker";
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Operation failed!"}));
     EXPECT_EQ(m_frame->m_pSelected, nullptr);
@@ -186,7 +172,7 @@ TEST_F(SkeletonCommands, SetParentOnTheRootReRootsAndSelectsTheMovedJoint) {
     Build({{0, "a"}, {1, "b"}, {0, "c"}});
     m_prompter.QueueIndex(0); // the root
     m_prompter.QueueIndex(2); // b, two bones below it
-    Run(ID_JOINTS_SET_PARENT);
+    RunCommand(ID_JOINTS_SET_PARENT);
     EXPECT_EQ(m_prompter.Captions(),
               (std::vector<std::string>{"Please select a joint to move:", "New parent of joint:"}));
     EXPECT_TRUE(Messages().empty());
@@ -200,7 +186,7 @@ TEST_F(SkeletonCommands, RenameKeepsNamesUnique) {
     Build({{0, "a"}, {0, "b"}});
     m_prompter.QueueIndex(1);
     m_prompter.QueueText("b");
-    Run(ID_JOINTS_RENAME);
+    RunCommand(ID_JOINTS_RENAME);
     EXPECT_EQ(m_prompter.Questions()[1].caption, "Enter new name for joint:");
     EXPECT_EQ(m_prompter.Questions()[1].extra, "a");
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Joint 'b' already defined!"}));
@@ -208,7 +194,7 @@ TEST_F(SkeletonCommands, RenameKeepsNamesUnique) {
 
     m_prompter.QueueIndex(1);
     m_prompter.QueueText("arm");
-    Run(ID_JOINTS_RENAME);
+    RunCommand(ID_JOINTS_RENAME);
     EXPECT_EQ(Skeleton().Joint(1).m_name, "arm");
     EXPECT_EQ(Skeleton().Joint(1).m_pMarker->GetName(), "arm");
     EXPECT_EQ(m_frame->m_pSelected, Skeleton().Joint(1).m_pMarker);
@@ -219,7 +205,7 @@ TEST_F(SkeletonCommands, ReorderRenumbersFromTheDialogsList) {
     ScriptedAnswer answer;
     answer.list = {"b", "root", "a"};
     m_prompter.Queue(answer);
-    Run(ID_JOINTS_REORDER);
+    RunCommand(ID_JOINTS_REORDER);
     ASSERT_EQ(m_prompter.Questions().size(), 1u);
     EXPECT_EQ(m_prompter.Questions()[0].caption, "Reorder the joints:");
     EXPECT_EQ(m_prompter.Questions()[0].list, (std::vector<std::string>{"root", "a", "b"}));
@@ -234,7 +220,7 @@ TEST_F(SkeletonCommands, ReorderRefusesJointsOfOneName) {
     ScriptedAnswer answer;
     answer.list = {"a", "root", "a"};
     m_prompter.Queue(answer);
-    Run(ID_JOINTS_REORDER);
+    RunCommand(ID_JOINTS_REORDER);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Operation failed!"}));
     EXPECT_EQ(Skeleton().Root(), 0);
 }
@@ -246,7 +232,7 @@ TEST_F(SkeletonCommands, RigidSortsBonesIntoTheTwoLists) {
     answer.list = {"a_b", "b_b"}; // both stretch now
     answer.list2 = {};
     m_prompter.Queue(answer);
-    Run(ID_BONES_RIGID);
+    RunCommand(ID_BONES_RIGID);
     ASSERT_EQ(m_prompter.Questions().size(), 1u);
     EXPECT_EQ(m_prompter.Questions()[0].list, (std::vector<std::string>{"b_b"}));
     EXPECT_FALSE(Skeleton().Bone(0).m_rigid);
@@ -254,7 +240,7 @@ TEST_F(SkeletonCommands, RigidSortsBonesIntoTheTwoLists) {
     answer.list = {};
     answer.list2 = {"b_b"};
     m_prompter.Queue(answer);
-    Run(ID_BONES_RIGID);
+    RunCommand(ID_BONES_RIGID);
     EXPECT_FALSE(Skeleton().Bone(0).m_rigid) << "a bone in neither list keeps its flag";
     EXPECT_TRUE(Skeleton().Bone(1).m_rigid);
 }
@@ -267,15 +253,15 @@ TEST_F(SkeletonCommands, PropertiesNeedShownMarkersAndStoreBothValues) {
     answer.numbers = {12};
     answer.attributes = 0x80000001u;
     m_prompter.Queue(answer);
-    Run(ID_JOINTS_PROPERTIES);
+    RunCommand(ID_JOINTS_PROPERTIES);
     EXPECT_EQ(m_prompter.Captions()[0], "Please select a joint:");
     EXPECT_EQ(Skeleton().Joint(1).m_group, 12);
     EXPECT_EQ(Skeleton().Joint(1).m_attributes, 0x80000001u);
 
-    Run(ID_SKELETON_VISIBLE);
+    RunCommand(ID_SKELETON_VISIBLE);
     ASSERT_EQ(Skeleton().MarkerRoot(), nullptr);
     const size_t asked = m_prompter.Questions().size();
-    Run(ID_JOINTS_PROPERTIES);
+    RunCommand(ID_JOINTS_PROPERTIES);
     EXPECT_EQ(m_prompter.Questions().size(), asked);
 }
 
@@ -283,19 +269,19 @@ TEST_F(SkeletonCommands, VisibleHidesMarkersAndDropsTheirSelection) {
     Build({{0, "a"}});
     EXPECT_TRUE(m_frame->m_commands.IsChecked(ID_SKELETON_VISIBLE));
     m_frame->SetSelection(Skeleton().Bone(0).m_pMarker);
-    Run(ID_SKELETON_VISIBLE);
+    RunCommand(ID_SKELETON_VISIBLE);
     EXPECT_FALSE(m_frame->m_showSkeleton);
     EXPECT_EQ(m_frame->m_pSelected, nullptr);
     EXPECT_EQ(Skeleton().MarkerRoot(), nullptr);
     EXPECT_EQ(m_frame->m_pScene->GetChildren().size(), 1u) << "only the light is left";
-    Run(ID_SKELETON_VISIBLE);
+    RunCommand(ID_SKELETON_VISIBLE);
     EXPECT_NE(Skeleton().Joint(1).m_pMarker, nullptr);
 }
 
 TEST_F(SkeletonCommands, NewEmptiesTheSkeletonAndDisablesVisible) {
     Build({{0, "a"}});
     m_frame->SetSelection(Skeleton().Joint(1).m_pMarker);
-    Run(ID_SKELETON_NEW);
+    RunCommand(ID_SKELETON_NEW);
     EXPECT_TRUE(Skeleton().IsEmpty());
     EXPECT_EQ(m_frame->m_pSelected, nullptr);
     EXPECT_FALSE(m_frame->m_commands.IsEnabled(ID_SKELETON_VISIBLE));
@@ -305,7 +291,7 @@ TEST_F(SkeletonCommands, SelectChoosesFromTheListEvenWithAMarkerSelected) {
     Build({{0, "a"}, {0, "b"}});
     m_frame->SetSelection(Skeleton().Joint(1).m_pMarker);
     m_prompter.QueueIndex(2);
-    Run(ID_JOINTS_SELECT);
+    RunCommand(ID_JOINTS_SELECT);
     EXPECT_EQ(m_prompter.Captions(), (std::vector<std::string>{"Type or select name of joint:"}));
     EXPECT_EQ(m_frame->m_pSelected, Skeleton().Joint(2).m_pMarker);
     EXPECT_EQ(m_status.m_text, "Selected: b");
@@ -315,7 +301,7 @@ class EmptySkeletonCommand : public SkeletonCommands,
                              public ::testing::WithParamInterface<CommandId> {};
 
 TEST_P(EmptySkeletonCommand, AsksNothing) {
-    Run(GetParam());
+    RunCommand(GetParam());
     EXPECT_TRUE(m_prompter.Questions().empty());
     EXPECT_TRUE(Skeleton().IsEmpty());
 }
@@ -328,9 +314,9 @@ INSTANTIATE_TEST_SUITE_P(Commands, EmptySkeletonCommand,
 TEST_F(SkeletonCommands, CancellingAChooserEndsTheCommand) {
     Build({{0, "a"}});
     m_prompter.QueueCancel();
-    Run(ID_JOINTS_DELETE);
+    RunCommand(ID_JOINTS_DELETE);
     m_prompter.QueueIndex(-1); // OK without choosing a listed joint
-    Run(ID_JOINTS_DELETE);
+    RunCommand(ID_JOINTS_DELETE);
     EXPECT_EQ(Skeleton().UsedJoints(), 2);
     EXPECT_TRUE(Messages().empty());
 }
