@@ -127,6 +127,28 @@ std::optional<std::string> Commit(CAnimation& temporary, const std::string& path
     return target.Path();
 }
 
+// Both imports read into a temporary and hand it over only once it was read whole, so that a
+// cancelled, refused or failed file leaves the target as it was. `read` fills the temporary
+// from the chosen path and says whether it succeeded.
+template <class TRead>
+std::optional<std::string> ImportThroughTemporary(CAnimation& target, const std::string& path,
+                                                  CPrompter& prompter, MeshIoFailure& failure,
+                                                  TRead read) {
+    failure.reason.clear();
+    std::optional<std::string> chosen = ChoosePath(path, prompter);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    std::unique_ptr<CAnimation> temporary = MakeTemporary();
+    if (!temporary) {
+        return Fail(failure, "there is not enough memory");
+    }
+    if (!read(*chosen, *temporary)) {
+        return std::nullopt;
+    }
+    return Commit(*temporary, *chosen, target, failure);
+}
+
 void CopyFrames(const CAnimation& from, CAnimation& to) {
     for (int f = 0; f < from.FrameCount(); ++f) {
         if (const VertexFrame* source = from.GetVertexFrame(f)) {
@@ -175,38 +197,25 @@ std::optional<std::string> AskAnimationPath(CPrompter& prompter) {
 
 std::optional<std::string> ImportAnimation(CAnimation& animation, const std::string& path,
                                            CPrompter& prompter, MeshIoFailure& failure) {
-    failure.reason.clear();
-    std::optional<std::string> chosen = ChoosePath(path, prompter);
-    if (!chosen) {
-        return std::nullopt;
-    }
-    std::unique_ptr<CAnimation> temporary = MakeTemporary();
-    if (!temporary) {
-        return Fail(failure, "there is not enough memory");
-    }
-    if (!ReadAnimationFormat(ClassifyAnimationExtension(*chosen), *chosen, *temporary, prompter,
-                             failure)) {
-        return std::nullopt;
-    }
-    return Commit(*temporary, *chosen, animation, failure);
+    return ImportThroughTemporary(
+        animation, path, prompter, failure,
+        [&prompter, &failure](const std::string& chosen, CAnimation& temporary) {
+            return ReadAnimationFormat(ClassifyAnimationExtension(chosen), chosen, temporary,
+                                       prompter, failure);
+        });
 }
 
 std::optional<std::string> ImportSkeleton(CAnimation& skeletonAnim, const std::string& path,
                                           CPrompter& prompter, MeshIoFailure& failure) {
-    failure.reason.clear();
-    std::optional<std::string> chosen = ChoosePath(path, prompter);
-    if (!chosen) {
-        return std::nullopt;
-    }
-    std::unique_ptr<CAnimation> temporary = MakeTemporary();
-    if (!temporary) {
-        return Fail(failure, "there is not enough memory");
-    }
-    if (!ReadSkeletonFormat(ClassifyAnimationExtension(*chosen), *temporary, failure)) {
-        return std::nullopt;
-    }
-    PoseAtFirstFrame(*temporary);
-    return Commit(*temporary, *chosen, skeletonAnim, failure);
+    return ImportThroughTemporary(
+        skeletonAnim, path, prompter, failure,
+        [&failure](const std::string& chosen, CAnimation& temporary) {
+            if (!ReadSkeletonFormat(ClassifyAnimationExtension(chosen), temporary, failure)) {
+                return false;
+            }
+            PoseAtFirstFrame(temporary);
+            return true;
+        });
 }
 
 void PoseAtFirstFrame(CAnimation& animation) {
