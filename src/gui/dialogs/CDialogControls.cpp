@@ -29,6 +29,18 @@ void CDialogControls::AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
     layout->addWidget(cancel);
 }
 
+void CDialogControls::LayOutFieldBesideOkCancel(QDialog* dialog, QWidget* field) {
+    auto* layout = new QHBoxLayout(dialog);
+    auto* fieldColumn = new QVBoxLayout;
+    fieldColumn->addWidget(field);
+    fieldColumn->addStretch();
+    auto* buttons = new QVBoxLayout;
+    AddOkCancel(dialog, buttons);
+    buttons->addStretch();
+    layout->addLayout(fieldColumn, 1);
+    layout->addLayout(buttons);
+}
+
 void CDialogControls::Prepare(QDialog* dialog, const QString& caption) {
     dialog->setWindowTitle(caption);
     dialog->setModal(true);

@@ -20,6 +20,9 @@ public:
     static QPushButton* Button(QWidget* parent, const QString& text, int number);
     // Adds OK (the default button, closing through accept) and Cancel (reject) to layout.
     static void AddOkCancel(QDialog* dialog, QBoxLayout* layout);
+    // Lays out a one-field dialog: the field at the top left, taking the spare width, and OK
+    // above Cancel at its right.
+    static void LayOutFieldBesideOkCancel(QDialog* dialog, QWidget* field);
     // A number-only edit: the user can type digits only. signedNumber also lets a leading minus
     // stand, so a negative value shown on opening can be edited.
     static QLineEdit* NumberEdit(QWidget* parent, int number, bool signedNumber);

@@ -3,9 +3,7 @@
 #include "CDialogControls.h"
 #include "CDialogText.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 inline constexpr int NAME_EDIT_CONTROL = 1005;
 
@@ -16,16 +14,7 @@ CNameDlg::CNameDlg(const std::string& caption, const std::string& initial, QWidg
     CDialogControls::Name(m_edit, NAME_EDIT_CONTROL);
     m_edit->setMinimumWidth(m_edit->fontMetrics().averageCharWidth() * 32);
     m_edit->selectAll();
-
-    auto* layout = new QHBoxLayout(this);
-    auto* field = new QVBoxLayout;
-    field->addWidget(m_edit);
-    field->addStretch();
-    auto* buttons = new QVBoxLayout;
-    CDialogControls::AddOkCancel(this, buttons);
-    buttons->addStretch();
-    layout->addLayout(field, 1);
-    layout->addLayout(buttons);
+    CDialogControls::LayOutFieldBesideOkCancel(this, m_edit);
 }
 
 std::string CNameDlg::Text() const {

@@ -5,9 +5,7 @@
 #include "app/dialogs/CDialogNumber.h"
 #include "app/dialogs/DialogLimits.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 inline constexpr int POLYGON_COUNT_EDIT = 1008;
 
@@ -17,16 +15,7 @@ CPolygonCountDlg::CPolygonCountDlg(QWidget* parent)
     m_edit = CDialogControls::NumberEdit(this, POLYGON_COUNT_EDIT, false);
     m_edit->setText(QString::number(POLYGON_COUNT_INITIAL));
     m_edit->selectAll();
-
-    auto* layout = new QHBoxLayout(this);
-    auto* field = new QVBoxLayout;
-    field->addWidget(m_edit);
-    field->addStretch();
-    auto* buttons = new QVBoxLayout;
-    CDialogControls::AddOkCancel(this, buttons);
-    buttons->addStretch();
-    layout->addLayout(field, 1);
-    layout->addLayout(buttons);
+    CDialogControls::LayOutFieldBesideOkCancel(this, m_edit);
 }
 
 void CPolygonCountDlg::accept() {
