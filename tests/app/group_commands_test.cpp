@@ -86,14 +86,6 @@ std::vector<Slots> VertexSlots(const CMesh& mesh) {
     return slots;
 }
 
-std::vector<int> TriangleGroups(const CMesh& mesh) {
-    std::vector<int> groups;
-    for (int t = 0; t < mesh.TriangleCount(); ++t) {
-        groups.push_back(mesh.TriangleGroup(t));
-    }
-    return groups;
-}
-
 void QueuePicks(CScriptedPrompter& prompter, const std::vector<int>& picks) {
     for (int pick : picks) {
         if (pick < 0) {

@@ -8,23 +8,6 @@
 
 namespace {
 
-template <class Set>
-Set SetOf(std::initializer_list<int> members) {
-    Set set;
-    for (int i : members) {
-        set.SetBits(i, 1);
-    }
-    return set;
-}
-
-std::vector<int> Groups(const CMesh& mesh) {
-    std::vector<int> groups;
-    for (int t = 0; t < mesh.TriangleCount(); ++t) {
-        groups.push_back(mesh.TriangleGroup(t));
-    }
-    return groups;
-}
-
 constexpr int N = MESH_NONE;
 const std::string DEFAULT_QUESTION = "Enter new default triangle group name:";
 
@@ -58,7 +41,7 @@ TEST(TriangleGroups, DeletingAGroupAsksForADefaultGroup) {
         }
         EXPECT_EQ(mesh.DeleteTriGroup(prompter, 1, c.defaultName), c.result);
         EXPECT_EQ(prompter.Captions(), c.questions);
-        EXPECT_EQ(Groups(mesh), c.groups);
+        EXPECT_EQ(TriangleGroups(mesh), c.groups);
         std::vector<std::string> names;
         for (int g = 0; g < mesh.TriGroupCount(); ++g) {
             names.push_back(mesh.TriGroupName(g));
@@ -87,7 +70,7 @@ TEST(TriangleGroups, DeleteAllThenDefaultPutsEveryTriangleInOneGroup) {
     ASSERT_TRUE(mesh.AssignDefaultTriGroup(prompter, nullptr));
     ASSERT_EQ(mesh.TriGroupCount(), 1);
     EXPECT_EQ(mesh.TriGroupName(0), "body");
-    EXPECT_EQ(Groups(mesh), std::vector<int>(6, 0));
+    EXPECT_EQ(TriangleGroups(mesh), std::vector<int>(6, 0));
     // Nothing ungrouped: no question.
     EXPECT_TRUE(mesh.AssignDefaultTriGroup(prompter, nullptr));
     EXPECT_EQ(prompter.Questions().size(), 1u);
@@ -102,7 +85,7 @@ TEST(TriangleGroups, DefaultGroupStaysNoneWhenTheTableIsFull) {
     mesh.ClearTriangleGroup(1);
     CScriptedPrompter prompter;
     EXPECT_TRUE(mesh.AssignDefaultTriGroup(prompter, "new"));
-    EXPECT_EQ(Groups(mesh), (std::vector<int>{0, N}));
+    EXPECT_EQ(TriangleGroups(mesh), (std::vector<int>{0, N}));
 }
 
 TEST(TriangleGroups, EmptyingMovesTheTrianglesToAPickedGroupOrNone) {
@@ -125,7 +108,7 @@ TEST(TriangleGroups, EmptyingMovesTheTrianglesToAPickedGroupOrNone) {
             prompter.QueueIndex(c.pick);
         }
         EXPECT_EQ(mesh.EmptyTriGroup(prompter, 1, c.toNone), c.result);
-        EXPECT_EQ(Groups(mesh), c.groups);
+        EXPECT_EQ(TriangleGroups(mesh), c.groups);
         EXPECT_EQ(prompter.Captions(),
                   c.toNone ? std::vector<std::string>{}
                            : std::vector<std::string>{"Select new group for these faces:"});
@@ -139,10 +122,10 @@ TEST(TriangleGroups, AddAndSubtractSets) {
     CMesh mesh;
     BuildQuadRow(mesh, 3);
     mesh.AddToTriGroup(2, SetOf<CTriangleSet>({0, 3, 4000}));
-    EXPECT_EQ(Groups(mesh), (std::vector<int>{2, 0, 1, 2, 2, 2}));
+    EXPECT_EQ(TriangleGroups(mesh), (std::vector<int>{2, 0, 1, 2, 2, 2}));
     // Subtracting takes the triangles out of whatever group they were in.
     mesh.SubtractFromTriGroup(0, SetOf<CTriangleSet>({1, 2}));
-    EXPECT_EQ(Groups(mesh), (std::vector<int>{2, N, N, 2, 2, 2}));
+    EXPECT_EQ(TriangleGroups(mesh), (std::vector<int>{2, N, N, 2, 2, 2}));
     mesh.AddToTriGroup(7, SetOf<CTriangleSet>({1}));
     EXPECT_EQ(mesh.TriangleGroup(1), N);
     EXPECT_FALSE(mesh.ClearTriangleGroup(6));
@@ -161,11 +144,11 @@ TEST(TriangleGroups, MembersAsASelectionAndSettingThem) {
     // The selection is not the group: its old members go to the picked group first.
     prompter.QueueIndex(0);
     EXPECT_TRUE(mesh.SetTriGroupMembers(prompter, 1, SetOf<CTriangleSet>({4})));
-    EXPECT_EQ(Groups(mesh), (std::vector<int>{0, 0, 0, 0, 1, 2}));
+    EXPECT_EQ(TriangleGroups(mesh), (std::vector<int>{0, 0, 0, 0, 1, 2}));
     // The selection is the group: emptied to none, then the same members again, no question.
     EXPECT_TRUE(mesh.SetTriGroupMembers(prompter, 1, SetOf<CTriangleSet>({4})));
     EXPECT_EQ(prompter.Questions().size(), 1u);
-    EXPECT_EQ(Groups(mesh), (std::vector<int>{0, 0, 0, 0, 1, 2}));
+    EXPECT_EQ(TriangleGroups(mesh), (std::vector<int>{0, 0, 0, 0, 1, 2}));
 }
 
 TEST(MeshTopology, TrianglesInsideAVertexSet) {
@@ -188,7 +171,7 @@ TEST(MeshTopology, IsolatingATriangleGroupKeepsItsElementsRenumbered) {
     ASSERT_TRUE(mesh.IsolateTriGroup(1));
     EXPECT_EQ(mesh.TriangleCount(), 2);
     EXPECT_EQ(VertexCorners(mesh), (std::vector<int>{0, 2, 3, 0, 3, 1}));
-    EXPECT_EQ(Groups(mesh), (std::vector<int>{1, 1}));
+    EXPECT_EQ(TriangleGroups(mesh), (std::vector<int>{1, 1}));
     ASSERT_EQ(mesh.VertexCount(), 4);
     EXPECT_EQ(mesh.Vertices()[0], C3dVector(1, 0, 0));
     EXPECT_EQ(mesh.VertexWeight2(0), 2); // the vertex kept its groups and blend
@@ -208,7 +191,7 @@ TEST(MeshTopology, IsolatingAVertexGroupKeepsTheTrianglesInsideIt) {
     EXPECT_EQ(VertexCorners(mesh), (std::vector<int>{0, 2, 3, 0, 3, 1, 2, 4, 3}));
     EXPECT_EQ(mesh.VertexCount(), 5);
     EXPECT_EQ(mesh.VertexGroup1(4), group);
-    EXPECT_EQ(Groups(mesh), (std::vector<int>{1, 1, 2}));
+    EXPECT_EQ(TriangleGroups(mesh), (std::vector<int>{1, 1, 2}));
 }
 
 TEST(MeshTopology, RemovingUnusedElementsRenumbersCorners) {

@@ -63,15 +63,6 @@ void BuildGroupedCube(CMesh& mesh) {
     }
 }
 
-template <class Set>
-Set SetOf(std::initializer_list<int> members) {
-    Set set;
-    for (int i : members) {
-        set.SetBits(i, 1);
-    }
-    return set;
-}
-
 std::vector<int> Members(const CBitSet& set) {
     std::vector<int> members;
     for (int i = set.FindSet(0, 1); i >= 0; i = set.FindSet(i + 1, 1)) {

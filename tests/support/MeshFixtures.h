@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,25 @@ inline void BuildQuadRow(CMesh& mesh, int quads) {
         mesh.SetTriangleGroup(mesh.AddTriangle(a, c, d), group);
         mesh.SetTriangleGroup(mesh.AddTriangle(a, d, b), group);
     }
+}
+
+// A vertex or triangle set (any bit set) holding exactly these members.
+template <class Set>
+Set SetOf(std::initializer_list<int> members) {
+    Set set;
+    for (int i : members) {
+        set.SetBits(i, 1);
+    }
+    return set;
+}
+
+// The triangle group of every triangle, in triangle order.
+inline std::vector<int> TriangleGroups(const CMesh& mesh) {
+    std::vector<int> groups;
+    for (int t = 0; t < mesh.TriangleCount(); ++t) {
+        groups.push_back(mesh.TriangleGroup(t));
+    }
+    return groups;
 }
 
 // The names of the triangle groups, vertex groups and materials, in index order.
