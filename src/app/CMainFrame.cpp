@@ -365,13 +365,20 @@ void CMainFrame::UpdateSelectionDisplay(bool announce) {
         return;
     }
     const SelectionScene scene = PickingScene();
-    // A cube per selected element can take a while on a large model; the text shows at once.
-    if (announce && (m_editMode == EDIT_MODE_VERTICES || m_editMode == EDIT_MODE_FACES) &&
+    C3dShape* carrier = m_pSelected;
+    if ((m_editMode == EDIT_MODE_VERTICES || m_editMode == EDIT_MODE_FACES) &&
         CPicking::ShownMesh(scene) != nullptr) {
-        ShowStatus("Updating selection...");
+        // The cubes stand on the shown mesh's elements in its own coordinates, so they hang
+        // below the shown shape even while a skeleton marker or the plane is selected: below
+        // that shape they would be moved by its place.
+        carrier = CPicking::ShownShape(scene);
+        // A cube per selected element can take a while on a large model; the text shows at once.
+        if (announce) {
+            ShowStatus("Updating selection...");
+        }
     }
     SelectionOverlays overlays = CPicking::BuildSelectionOverlays(
-        *m_pScene, scene, m_pSelected, m_showSelectionBox, m_selectedVertices, m_selectedFaces);
+        *m_pScene, scene, carrier, m_showSelectionBox, m_selectedVertices, m_selectedFaces);
     m_pSelectionBox = overlays.box;
     m_pSelectionMarkers = overlays.markers;
 }

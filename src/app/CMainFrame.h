@@ -88,10 +88,11 @@ public:
     // The pick callback of the 3D window: the click at (x, y) on picked (none: on nothing)
     // toggles and selects by the edit mode's rules (CPicking::ResolvePick).
     void OnPick(C3dFrame* picked, int x, int y);
-    // Rebuilds the selection box or markers of the selected shape for the edit mode from the
-    // selection sets; with nothing selected, forgets the picked face and its corner. announce
-    // shows "Updating selection..." while the markers of the Vertices or Faces mode are built
-    // (there is a shown mesh and a selected shape).
+    // Rebuilds the selection overlays for the edit mode from the selection sets: the box around
+    // the selected shape, or the cubes on the selected elements of the shown mesh, hung below
+    // the shown shape whichever shape is selected. With nothing selected there are none, and the
+    // picked face and its corner are forgotten. announce shows "Updating selection..." while the
+    // cubes of the Vertices or Faces mode are built (there is a shown mesh and a selected shape).
     void UpdateSelectionDisplay(bool announce = false);
     void RemoveSelectionOverlays();
     // What the picking rules look at: the edit mode, the shapes with their meshes, the

@@ -172,6 +172,23 @@ TEST_F(EditModeTest, ClickingTheModelInFacesModeReportsTheFaceAndItsNearestCorne
     EXPECT_EQ(m_status.m_text, "Selected: pair");
 }
 
+TEST_F(EditModeTest, TheCubesStayOnTheModelWhileAJointMarkerIsSelected) {
+    CMainFrame& frame = *m_frame;
+    ASSERT_TRUE(frame.m_commands.Run(ID_MODE_FACES));
+    frame.m_selectedFaces.SetBits(1, 1);
+    // The new joint's marker, 10 units off the origin, is selected in the Faces mode.
+    MakeSkeleton();
+    ASSERT_EQ(frame.m_pSelected, JointMarker("knee"));
+    ASSERT_NE(frame.m_pSelectionMarkers, nullptr);
+    EXPECT_EQ(frame.m_pSelectionMarkers->GetParent(), frame.m_pModelShape);
+    C3dVector cube;
+    ASSERT_TRUE(COverlays::MarkedPosition(*frame.m_pSelectionMarkers, 0, cube));
+    const C3dVector world = frame.m_pSelectionMarkers->GetPosition(frame.m_pScene.get()) + cube;
+    EXPECT_NEAR(world.x, -10.0f / 3, 1e-4);
+    EXPECT_NEAR(world.y, 10.0f / 3, 1e-4);
+    EXPECT_NEAR(world.z, 0.0f, 1e-4);
+}
+
 struct SelectionLineCase {
     const char* name;
     int pickedFace;

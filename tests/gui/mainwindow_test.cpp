@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,8 +41,10 @@ QSettings StoredSettings() {
 }
 
 // Answers the modal windows that come up, one after the other, each with its own step; a step
-// returns false while the window shown is not yet the one it answers. The timer stops after the
-// last step, or when no window came within a few seconds.
+// returns false while the window shown is not yet the one it answers, or has not taken the
+// answer yet, and is tried again. The timer stops after the last step, or when a step got nowhere
+// for a few seconds: it then closes the window left open, so that the test fails instead of
+// waiting for ever.
 void AnswerModals(std::vector<std::function<bool(QWidget*)>> steps) {
     auto* timer = new QTimer;
     auto next = std::make_shared<std::size_t>(0);
@@ -52,7 +55,14 @@ void AnswerModals(std::vector<std::function<bool(QWidget*)>> steps) {
             ++*next;
             *waited = 0;
         }
-        if (*next == steps.size() || ++*waited > 250) {
+        const bool givingUp = ++*waited > 250;
+        if (givingUp) {
+            ADD_FAILURE() << "a modal window was not answered by step " << *next;
+            if (modal != nullptr && modal->isVisible()) {
+                modal->close();
+            }
+        }
+        if (*next == steps.size() || givingUp) {
             timer->stop();
             timer->deleteLater();
         }
@@ -68,9 +78,15 @@ std::function<bool(QWidget*)> PickFile(const QString& path) {
             return false;
         }
         dialog->selectFile(path);
-        // The file dialog's own accept checks the name as its Open button does.
+        // selectFile leaves the name field alone while it has the focus, so the name is typed
+        // into it as the user would.
+        if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) {
+            name->setText(path);
+        }
+        // The file dialog's own accept checks the name as its Open button does; a dialog that
+        // stays open is tried again at the next tick.
         static_cast<QDialog*>(dialog)->accept();
-        return true;
+        return !dialog->isVisible();
     };
 }
 
@@ -127,6 +143,18 @@ protected:
     }
 
     QAction* Action(CommandId number) { return m_window->Actions().Action(number); }
+
+    // Runs a command whose only question is a name, typing name into it.
+    void RunNamed(CommandId number, const QString& name) {
+        AnswerModals({TypeName(name)});
+        Action(number)->trigger();
+    }
+
+    // The widget pixel where the view shows a world point.
+    QPoint PixelOf(const C3dVector& world) {
+        C3dProjection p = m_window->View().GetViewport().Project(world);
+        return QPoint(int(p.x / p.w), int(p.y / p.w));
+    }
     QString StatusText() { return m_window->StatusPane().MessageText(); }
 
     // A frame of the 3D view as it is shown now.
@@ -460,6 +488,82 @@ TEST_F(MainWindowTest, BodyPartsImportShowsTheModelInTheView) {
     EXPECT_FALSE(Action(ID_MODEL_SOLID)->isChecked());
     QImage wire = Grab();
     EXPECT_EQ(wire.pixelColor(wire.width() / 2 + 9, wire.height() / 2 - 4), QColor(Qt::black));
+}
+
+// Whether some pixel within two of the point is plainly green, as the selection cubes are.
+bool GreenNear(const QImage& image, QPoint point) {
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            QColor c = image.pixelColor(point + QPoint(dx, dy));
+            if (c.green() > 120 && c.green() > c.red() + 60 && c.green() > c.blue() + 60) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(MainWindowTest, FacesModeClickOnTheModelReportsTheFaceAndMarksItWithAGreenCube) {
+    Open();
+    m_window->resize(700, 640);
+    CGlView& view = m_window->View();
+    QTRY_COMPARE(view.GetViewport().GetWidth(), view.width());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // The 40 by 40 square of the import test, both windings, in the plane z = 0.
+    QString path = folder.filePath("square.obj");
+    {
+        std::ofstream out(QFile::encodeName(path).toStdString());
+        out << "v -20 -20 0\nv 20 -20 0\nv 20 20 0\nv -20 20 0\n"
+               "g body\nusemtl skin\nf 1 2 3\nf 1 3 4\nf 1 3 2\nf 1 4 3\n";
+    }
+    AnswerModals({PickFile(path), TypeName("square")});
+    Action(ID_IMPORT_BODY_PARTS)->trigger();
+    CMainFrame& frame = m_window->Frame();
+    ASSERT_NE(frame.m_pModelShape, nullptr);
+
+    // A root and two joints through the Skeleton menu; each new joint hangs below the selected
+    // one, so only its name is asked.
+    RunNamed(ID_JOINTS_CREATE, "hip");
+    RunNamed(ID_JOINTS_CREATE, "knee");
+    RunNamed(ID_JOINTS_CREATE, "ankle");
+    CSkeleton& skeleton = frame.m_skeletonAnim.Skeleton();
+    JointList used;
+    ASSERT_EQ(skeleton.UsedJoints(&used), 3);
+    for (const char* name : {"hip", "knee", "ankle"}) {
+        ASSERT_NE(skeleton.FindJoint(name), -1) << name;
+        EXPECT_NE(skeleton.Joint(skeleton.FindJoint(name)).m_pMarker, nullptr) << name;
+    }
+    EXPECT_EQ(StatusText(), "Selected: ankle");
+
+    Action(ID_MODE_FACES)->trigger();
+    EXPECT_TRUE(Action(ID_MODE_FACES)->isChecked());
+    EXPECT_FALSE(Action(ID_MODE_OBJECT)->isChecked());
+    // Closer than the normal distance, so that a half-unit cube covers a few pixels.
+    frame.m_cameraDistance = 40.0;
+    frame.SetCameraView(0);
+    // The cube will stand on the centroid of the triangle (-20,-20) (20,20) (-20,20).
+    const QPoint centroid = PixelOf({-20.0f / 3, 20.0f / 3, 0});
+    EXPECT_FALSE(GreenNear(Grab(), centroid));
+
+    // Inside that triangle, nearest its corner (-20, 20, 0).
+    QTest::mouseClick(&view, Qt::LeftButton, {}, PixelOf({-10, 10, 0}));
+    ASSERT_EQ(frame.m_pSelected, frame.m_pModelShape);
+    QRegularExpression line(
+        R"(^Selected: square \(face (\d+) @ -20\.0,20\.0,0\.0 near vert (\d+)\)$)");
+    QRegularExpressionMatch match = line.match(StatusText());
+    ASSERT_TRUE(match.hasMatch()) << StatusText().toStdString();
+    EXPECT_EQ(match.captured(1).toInt(), frame.m_pickedFace);
+    EXPECT_EQ(match.captured(2).toInt(), frame.m_nearVertex);
+    C3dVector corner;
+    ASSERT_TRUE(frame.m_displayModel.GetVertex(frame.m_nearVertex, corner));
+    EXPECT_EQ(corner, (C3dVector{-20, 20, 0}));
+    EXPECT_EQ(frame.m_selectedFaces.CountSet(), 1);
+
+    QImage marked = Grab();
+    EXPECT_TRUE(GreenNear(marked, centroid));
+    // The model around the cube keeps its own grey.
+    EXPECT_FALSE(GreenNear(marked, PixelOf({-10, 15, 0})));
 }
 
 TEST_F(MainWindowTest, ExitAsksBeforeDiscardingUnsavedChanges) {
