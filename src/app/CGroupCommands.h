@@ -1,7 +1,6 @@
 #pragma once
-// The group commands of the main window: the Groups menu of the Model menu, the Edit > Mode
-// items "&Verteces" and "&Faces", and the Select menu ("&All", "&None", "&Flood", "Ad&jacent",
-// "Prev. Group" and "Next Group").
+// The group commands of the main window: the Groups menu of the Model menu and the Select menu
+// ("&All", "&None", "&Flood", "Ad&jacent", "Prev. Group" and "Next Group").
 //
 // The Vertices edit mode works on vertex groups, the Faces mode on triangle groups; a Groups
 // command or Prev/Next Group in any other mode shows the information box "You must select either

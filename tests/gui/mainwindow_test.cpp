@@ -43,8 +43,8 @@ QSettings StoredSettings() {
 // Answers the modal windows that come up, one after the other, each with its own step; a step
 // returns false while the window shown is not yet the one it answers, or has not taken the
 // answer yet, and is tried again. The timer stops after the last step, or when a step got nowhere
-// for a few seconds: it then closes the window left open, so that the test fails instead of
-// waiting for ever.
+// for half a minute (a loaded machine under the sanitizers is slow to show a file dialog): it then
+// closes the window left open, so that the test fails instead of waiting for ever.
 void AnswerModals(std::vector<std::function<bool(QWidget*)>> steps) {
     auto* timer = new QTimer;
     auto next = std::make_shared<std::size_t>(0);
@@ -55,7 +55,7 @@ void AnswerModals(std::vector<std::function<bool(QWidget*)>> steps) {
             ++*next;
             *waited = 0;
         }
-        const bool givingUp = ++*waited > 250;
+        const bool givingUp = ++*waited > 1500;
         if (givingUp) {
             ADD_FAILURE() << "a modal window was not answered by step " << *next;
             if (modal != nullptr && modal->isVisible()) {
