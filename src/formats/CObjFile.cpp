@@ -16,6 +16,22 @@ bool CObjFile::ChooseImportOption(CPrompter& prompter, const std::string& title,
                                framesMode);
 }
 
+bool CObjFile::OpenForImport(const std::string& path, CPrompter& prompter, bool framesMode,
+                             ObjImportChoice& choice, std::string& reason) {
+    reason.clear();
+    if (!OpenTextRead(path)) {
+        reason = "the file could not be opened";
+        return false;
+    }
+    int defaultObject = 0;
+    return ChooseImportOption(prompter, "", defaultObject, choice.sequence, choice.object,
+                              choice.loadAll, framesMode);
+}
+
+std::string CObjFile::ReadFailure() const {
+    return m_error.empty() ? "the file could not be read" : m_error;
+}
+
 void CObjFile::ScanObjects() {
     ClearObjects();
     m_starts.clear();

@@ -18,6 +18,13 @@
 class CAnimation;
 class CMesh;
 
+// What the user chose to import from a file of several objects.
+struct ObjImportChoice {
+    int sequence = -1; // chosen sequence, -1 when a frame was chosen
+    int object = 0;    // chosen object (the first frame of a chosen sequence)
+    bool loadAll = false;
+};
+
 class CObjFile : public CDataFile {
 public:
     // "Load All" or one frame, when the file holds more than one object.
@@ -44,6 +51,14 @@ public:
 
     // Why the last read or write failed.
     const std::string& Error() const { return m_error; }
+
+    // Opens the file and asks what to import, offering frame names (framesMode) or sequence
+    // names. False when the file cannot be opened (reason given) or the user cancelled (reason
+    // empty).
+    bool OpenForImport(const std::string& path, CPrompter& prompter, bool framesMode,
+                       ObjImportChoice& choice, std::string& reason);
+    // The reason of the last failed read, never empty.
+    std::string ReadFailure() const;
 
 protected:
     // One row per "o" statement, starting at the "o" line or the blank and comment lines right

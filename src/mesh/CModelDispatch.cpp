@@ -60,20 +60,12 @@ std::optional<std::string> ChoosePath(const std::string& path, CPrompter& prompt
 bool ReadObj(const std::string& path, CMesh& temporary, CPrompter& prompter,
              MeshIoFailure& failure) {
     CObjFile file;
-    if (!file.OpenTextRead(path)) {
-        failure.reason = "the file could not be opened";
+    ObjImportChoice choice;
+    if (!file.OpenForImport(path, prompter, true, choice, failure.reason)) {
         return false;
     }
-    int defaultObject = 0;
-    int sequence = -1;
-    int object = 0;
-    bool loadAll = false;
-    if (!file.ChooseImportOption(prompter, "", defaultObject, sequence, object, loadAll, true)) {
-        failure.reason.clear();
-        return false;
-    }
-    if (!file.ReadMesh(temporary, object, loadAll)) {
-        failure.reason = file.Error().empty() ? "the file could not be read" : file.Error();
+    if (!file.ReadMesh(temporary, choice.object, choice.loadAll)) {
+        failure.reason = file.ReadFailure();
         return false;
     }
     return true;

@@ -69,20 +69,12 @@ std::string NoSkeletonReader(int format) {
 bool ReadObjFrames(const std::string& path, CAnimation& animation, CPrompter& prompter,
                    MeshIoFailure& failure) {
     CObjFile file;
-    if (!file.OpenTextRead(path)) {
-        failure.reason = "the file could not be opened";
+    ObjImportChoice choice;
+    if (!file.OpenForImport(path, prompter, false, choice, failure.reason)) {
         return false;
     }
-    int defaultObject = 0;
-    int sequence = -1;
-    int object = 0;
-    bool loadAll = false;
-    if (!file.ChooseImportOption(prompter, "", defaultObject, sequence, object, loadAll, false)) {
-        failure.reason.clear();
-        return false;
-    }
-    if (!file.ReadFrames(animation, sequence, -2, loadAll)) {
-        failure.reason = file.Error().empty() ? "the file could not be read" : file.Error();
+    if (!file.ReadFrames(animation, choice.sequence, -2, choice.loadAll)) {
+        failure.reason = file.ReadFailure();
         return false;
     }
     return true;
