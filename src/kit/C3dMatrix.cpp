@@ -10,6 +10,19 @@ double Radians(double degrees) {
     return degrees * std::numbers::pi / 180.0;
 }
 
+// The kit's rotation in the plane of axes a and b: Kx is the (y, z) plane, Ky the (z, x) plane
+// and Kz the (x, y) plane, each with the same sense.
+C3dMatrix PlaneRotation(int a, int b, double degrees) {
+    double c = std::cos(Radians(degrees));
+    double s = std::sin(Radians(degrees));
+    C3dMatrix result;
+    result.m[a][a] = c;
+    result.m[a][b] = s;
+    result.m[b][a] = -s;
+    result.m[b][b] = c;
+    return result;
+}
+
 } // namespace
 
 C3dMatrix::C3dMatrix() {
@@ -35,36 +48,15 @@ C3dMatrix C3dMatrix::Scaling(double sx, double sy, double sz) {
 }
 
 C3dMatrix C3dMatrix::RotationX(double degrees) {
-    double c = std::cos(Radians(degrees));
-    double s = std::sin(Radians(degrees));
-    C3dMatrix result;
-    result.m[1][1] = c;
-    result.m[1][2] = s;
-    result.m[2][1] = -s;
-    result.m[2][2] = c;
-    return result;
+    return PlaneRotation(1, 2, degrees);
 }
 
 C3dMatrix C3dMatrix::RotationY(double degrees) {
-    double c = std::cos(Radians(degrees));
-    double s = std::sin(Radians(degrees));
-    C3dMatrix result;
-    result.m[0][0] = c;
-    result.m[0][2] = -s;
-    result.m[2][0] = s;
-    result.m[2][2] = c;
-    return result;
+    return PlaneRotation(2, 0, degrees);
 }
 
 C3dMatrix C3dMatrix::RotationZ(double degrees) {
-    double c = std::cos(Radians(degrees));
-    double s = std::sin(Radians(degrees));
-    C3dMatrix result;
-    result.m[0][0] = c;
-    result.m[0][1] = s;
-    result.m[1][0] = -s;
-    result.m[1][1] = c;
-    return result;
+    return PlaneRotation(0, 1, degrees);
 }
 
 C3dMatrix C3dMatrix::AxisRotation(const C3dVector& axis, double degrees) {
