@@ -446,18 +446,21 @@ TEST_F(MainWindowTest, FirstStartUsesTheDefaultRectangle) {
     EXPECT_EQ(stored.value("Settings/Window/Height").toInt(), 350);
 }
 
+// A 40 by 40 square facing the front camera in the plane z = 0, in one triangle group, wound
+// both ways so that it shows whichever side the renderer keeps.
+QString WriteSquare(const QTemporaryDir& folder) {
+    QString path = folder.filePath("square.obj");
+    std::ofstream out(QFile::encodeName(path).toStdString());
+    out << "v -20 -20 0\nv 20 -20 0\nv 20 20 0\nv -20 20 0\n"
+           "g body\nusemtl skin\nf 1 2 3\nf 1 3 4\nf 1 3 2\nf 1 4 3\n";
+    return path;
+}
+
 TEST_F(MainWindowTest, BodyPartsImportShowsTheModelInTheView) {
     Open();
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    // A 40 by 40 square facing the front camera, in one triangle group, wound both ways so
-    // that it shows whichever side the renderer keeps.
-    QString path = folder.filePath("square.obj");
-    {
-        std::ofstream out(QFile::encodeName(path).toStdString());
-        out << "v -20 -20 0\nv 20 -20 0\nv 20 20 0\nv -20 20 0\n"
-               "g body\nusemtl skin\nf 1 2 3\nf 1 3 4\nf 1 3 2\nf 1 4 3\n";
-    }
+    QString path = WriteSquare(folder);
     QImage empty = Grab();
     ASSERT_EQ(empty.pixelColor(empty.width() / 2, empty.height() / 2), QColor(Qt::black));
 
@@ -510,13 +513,7 @@ TEST_F(MainWindowTest, FacesModeClickOnTheModelReportsTheFaceAndMarksItWithAGree
     QTRY_COMPARE(view.GetViewport().GetWidth(), view.width());
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    // The 40 by 40 square of the import test, both windings, in the plane z = 0.
-    QString path = folder.filePath("square.obj");
-    {
-        std::ofstream out(QFile::encodeName(path).toStdString());
-        out << "v -20 -20 0\nv 20 -20 0\nv 20 20 0\nv -20 20 0\n"
-               "g body\nusemtl skin\nf 1 2 3\nf 1 3 4\nf 1 3 2\nf 1 4 3\n";
-    }
+    QString path = WriteSquare(folder);
     AnswerModals({PickFile(path), TypeName("square")});
     Action(ID_IMPORT_BODY_PARTS)->trigger();
     CMainFrame& frame = m_window->Frame();
