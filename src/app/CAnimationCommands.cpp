@@ -4,20 +4,15 @@
 #include "app/CMainFrame.h"
 #include "app/CSkeletonCommands.h"
 #include "platform/CPrompter.h"
+#include "platform/PathNames.h"
 #include "skeleton/CAnimationDispatch.h"
 #include "skeleton/MakeUniqueName.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 
 namespace {
-
-std::string FileName(const std::string& path) {
-    std::string name = std::filesystem::path(path).filename().string();
-    return name.empty() ? path : name;
-}
 
 void OnImportAnimation(CMainFrame& frame) {
     // The file is chosen here rather than by the import so that a refusal can name it.

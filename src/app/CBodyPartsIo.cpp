@@ -6,19 +6,14 @@
 #include "kit/C3dScene.h"
 #include "kit/C3dShape.h"
 #include "platform/CPrompter.h"
+#include "platform/PathNames.h"
 #include "skeleton/CBodyShape.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <new>
 
 namespace {
-
-std::string FileName(const std::string& path) {
-    std::string name = std::filesystem::path(path).filename().string();
-    return name.empty() ? path : name;
-}
 
 // The animation frame on screen: the playback time cut to a whole frame and wrapped into the
 // animation, as the playback tick shows it.
@@ -34,14 +29,6 @@ bool CMainFrame::ConfirmDiscardChanges() {
     return !m_modified || m_prompter.MessageOkCancel("Discard unsaved changes?");
 }
 
-std::optional<std::string> CMainFrame::AskModelPath(bool save) {
-    FileRequest request;
-    request.filter = BuildModelFilter();
-    request.defaultExtension = "3ds";
-    request.mustExist = !save;
-    return save ? m_prompter.AskSaveFile(request) : m_prompter.AskOpenFile(request);
-}
-
 std::optional<std::string> CMainFrame::ImportBodyParts(const std::string& path,
                                                        MeshIoFailure* failure) {
     MeshIoFailure local;
@@ -51,7 +38,7 @@ std::optional<std::string> CMainFrame::ImportBodyParts(const std::string& path,
         return std::nullopt;
     }
     // The file is chosen here rather than by the import so that a refusal can name it.
-    std::optional<std::string> chosen = path.empty() ? AskModelPath(false) : path;
+    std::optional<std::string> chosen = ChooseModelPath(path, m_prompter, false);
     if (!chosen) {
         return std::nullopt;
     }
@@ -110,7 +97,7 @@ std::optional<std::string> CMainFrame::SaveModel(const std::string& path, MeshIo
     if (m_model.VertexCount() == 0) {
         return std::nullopt;
     }
-    std::optional<std::string> chosen = path.empty() ? AskModelPath(true) : path;
+    std::optional<std::string> chosen = ChooseModelPath(path, m_prompter, true);
     if (!chosen) {
         return std::nullopt;
     }

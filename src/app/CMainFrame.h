@@ -272,7 +272,6 @@ private:
     bool CreateScene();
     void BindFileCommands();
     void BindModelSwitches();
-    std::optional<std::string> AskModelPath(bool save);
     void OpenRecentFile(std::size_t index);
     // "&Save" (the project path, asked when empty), "Save &As..." and "Trivial Mesh...": the
     // message shows the path written; asProject makes it the project path and clears the

@@ -3,11 +3,11 @@
 #include "cli/CCliApp.h"
 #include "cli/CCliOptions.h"
 #include "cli/CCliSession.h"
+#include "platform/PathNames.h"
 #include "skeleton/CAnimation.h"
 #include "skeleton/CAnimationDispatch.h"
 
 #include <charconv>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -15,10 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::string FileName(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
-}
 
 // Answers an animation import's questions: the frame chooser by --sequence (the sequence of that
 // name, else of that number; every frame of the file without it) and "Load All" only with --all,

@@ -5,15 +5,11 @@
 #include "cli/CCliSession.h"
 #include "cli/CMeshReport.h"
 #include "mesh/CModelDispatch.h"
+#include "platform/PathNames.h"
 
-#include <filesystem>
 #include <iostream>
 
 namespace {
-
-std::string FileName(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
-}
 
 std::string FormatName(const std::string& path) {
     int format = ClassifyModelExtension(path);

@@ -44,18 +44,6 @@ std::string Unsupported(int format, bool reading) {
            (reading ? " are not read by this program" : " are not written by this program");
 }
 
-// The path given, or the one the user picks when none was given.
-std::optional<std::string> ChoosePath(const std::string& path, CPrompter& prompter, bool save) {
-    if (!path.empty()) {
-        return path;
-    }
-    FileRequest request;
-    request.filter = BuildModelFilter();
-    request.defaultExtension = "3ds";
-    request.mustExist = !save;
-    return save ? prompter.AskSaveFile(request) : prompter.AskOpenFile(request);
-}
-
 // Reads an OBJ file into the temporary, after the "Load All" / "Select Frame" choice.
 bool ReadObj(const std::string& path, CMesh& temporary, CPrompter& prompter,
              MeshIoFailure& failure) {
@@ -178,10 +166,22 @@ std::string BuildModelFilter() {
     return filter + "All Files (*.*)|*.*||";
 }
 
+std::optional<std::string> ChooseModelPath(const std::string& path, CPrompter& prompter,
+                                           bool save) {
+    if (!path.empty()) {
+        return path;
+    }
+    FileRequest request;
+    request.filter = BuildModelFilter();
+    request.defaultExtension = "3ds";
+    request.mustExist = !save;
+    return save ? prompter.AskSaveFile(request) : prompter.AskOpenFile(request);
+}
+
 std::optional<std::string> ImportMesh(CMesh& mesh, const std::string& path, CPrompter& prompter,
                                       MeshIoFailure& failure) {
     failure.reason.clear();
-    std::optional<std::string> asked = ChoosePath(path, prompter, false);
+    std::optional<std::string> asked = ChooseModelPath(path, prompter, false);
     if (!asked) {
         return std::nullopt;
     }
@@ -209,7 +209,7 @@ std::optional<std::string> ImportMesh(CMesh& mesh, const std::string& path, CPro
 std::optional<std::string> ExportMesh(CMesh& mesh, const std::string& path, CPrompter& prompter,
                                       MeshIoFailure& failure) {
     failure.reason.clear();
-    std::optional<std::string> asked = ChoosePath(path, prompter, true);
+    std::optional<std::string> asked = ChooseModelPath(path, prompter, true);
     if (!asked) {
         return std::nullopt;
     }

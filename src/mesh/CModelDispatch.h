@@ -47,6 +47,10 @@ int ClassifyModelExtension(std::string_view path);
 // "Name|*.ext|" for every row, then "All Files (*.*)|*.*||".
 std::string BuildModelFilter();
 
+// The path given or, when it is empty, the one the user picks in the model file dialog (an
+// existing file to read, or any name to save to); none when the user cancelled.
+std::optional<std::string> ChooseModelPath(const std::string& path, CPrompter& prompter, bool save);
+
 // Reads a model file into mesh. With an empty path the user picks one. The file is read into a
 // temporary first and the user names the mesh; only when all of that succeeded is mesh replaced,
 // so a cancelled dialog or an unreadable file leaves mesh exactly as it was. Returns the mesh's

@@ -6,3 +6,6 @@
 // The absolute form of a path without "." and ".." steps; the path as given when the current
 // directory cannot be read.
 std::string FullPath(const std::string& path);
+// The file's name without its folders, as status lines and messages name it; the path as given
+// when it has no name part.
+std::string FileName(const std::string& path);
