@@ -3,8 +3,8 @@
 #include "formats/CObjFile.h"
 #include "kit/C3dXFile.h"
 #include "mesh/CMesh.h"
-#include "platform/AsciiCase.h"
 #include "platform/CPrompter.h"
+#include "platform/FormatTable.h"
 #include "platform/PathNames.h"
 #include "skeleton/CBodyShape.h"
 
@@ -145,25 +145,11 @@ std::optional<std::string> WriteFormat(int format, const CMesh& mesh, const std:
 } // namespace
 
 int ClassifyModelExtension(std::string_view path) {
-    std::size_t dot = path.rfind('.');
-    if (dot == std::string_view::npos) {
-        return -1;
-    }
-    std::string_view extension = path.substr(dot);
-    for (int i = 0; i < MODEL_FORMAT_COUNT; ++i) {
-        if (EqualIgnoringCase(extension, MODEL_FORMATS[static_cast<std::size_t>(i)].extension)) {
-            return i;
-        }
-    }
-    return -1;
+    return ClassifyExtension(path, MODEL_FORMATS);
 }
 
 std::string BuildModelFilter() {
-    std::string filter;
-    for (const ModelFormat& format : MODEL_FORMATS) {
-        filter += std::string(format.filterName) + "|*" + format.extension + "|";
-    }
-    return filter + "All Files (*.*)|*.*||";
+    return BuildFilter(MODEL_FORMATS);
 }
 
 std::optional<std::string> ChooseModelPath(const std::string& path, CPrompter& prompter,

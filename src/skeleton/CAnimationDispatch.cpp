@@ -1,8 +1,8 @@
 #include "skeleton/CAnimationDispatch.h"
 
 #include "formats/CObjFile.h"
-#include "platform/AsciiCase.h"
 #include "platform/CPrompter.h"
+#include "platform/FormatTable.h"
 #include "platform/PathNames.h"
 #include "skeleton/CAnimation.h"
 
@@ -157,26 +157,11 @@ void CopyFrames(const CAnimation& from, CAnimation& to) {
 } // namespace
 
 int ClassifyAnimationExtension(std::string_view path) {
-    std::size_t dot = path.rfind('.');
-    if (dot == std::string_view::npos) {
-        return -1;
-    }
-    std::string_view extension = path.substr(dot);
-    for (int i = 0; i < ANIMATION_FORMAT_COUNT; ++i) {
-        if (EqualIgnoringCase(extension,
-                              ANIMATION_FORMATS[static_cast<std::size_t>(i)].extension)) {
-            return i;
-        }
-    }
-    return -1;
+    return ClassifyExtension(path, ANIMATION_FORMATS);
 }
 
 std::string BuildAnimationFilter() {
-    std::string filter;
-    for (const AnimationFormat& format : ANIMATION_FORMATS) {
-        filter += std::string(format.filterName) + "|*" + format.extension + "|";
-    }
-    return filter + "All Files (*.*)|*.*||";
+    return BuildFilter(ANIMATION_FORMATS);
 }
 
 std::optional<std::string> AskAnimationPath(CPrompter& prompter) {
