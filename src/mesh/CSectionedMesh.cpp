@@ -192,12 +192,8 @@ bool CSectionedMesh::ReadCorners(CornerKind kind, int triangle, int& a, int& b, 
         return false;
     }
     int offset = 0;
-    if (m_sectioned) {
-        const int section = SectionOfTriangle(triangle);
-        if (section < 0) {
-            return false;
-        }
-        offset = m_sections[Size(section)].firstVertex;
+    if (!CornerOffset(triangle, offset)) {
+        return false;
     }
     a = corners[0] + offset;
     b = corners[1] + offset;
@@ -205,14 +201,23 @@ bool CSectionedMesh::ReadCorners(CornerKind kind, int triangle, int& a, int& b, 
     return true;
 }
 
+bool CSectionedMesh::CornerOffset(int triangle, int& offset) const {
+    offset = 0;
+    if (!m_sectioned) {
+        return true;
+    }
+    const int section = SectionOfTriangle(triangle);
+    if (section < 0) {
+        return false;
+    }
+    offset = m_sections[Size(section)].firstVertex;
+    return true;
+}
+
 bool CSectionedMesh::WriteCorners(CornerKind kind, int triangle, int a, int b, int c) {
     int offset = 0;
-    if (m_sectioned) {
-        const int section = SectionOfTriangle(triangle);
-        if (section < 0) {
-            return false;
-        }
-        offset = m_sections[Size(section)].firstVertex;
+    if (!CornerOffset(triangle, offset)) {
+        return false;
     }
     switch (kind) {
     case CornerKind::Vertex:

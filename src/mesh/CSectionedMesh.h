@@ -92,6 +92,9 @@ private:
     // indices while sectioned.
     bool ReadCorners(CornerKind kind, int triangle, int& a, int& b, int& c) const;
     bool WriteCorners(CornerKind kind, int triangle, int a, int b, int c);
+    // How far the corners of triangle are shifted between its section and the whole mesh (0 while
+    // not sectioned); false for a triangle in no section.
+    bool CornerOffset(int triangle, int& offset) const;
 
     std::array<std::int32_t, MESH_MAX_ELEMENTS> m_originVertex{};
     // Beside the vertex map, so that a triangle maps to the very model triangle it came from
