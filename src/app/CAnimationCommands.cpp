@@ -5,8 +5,8 @@
 #include "app/CSkeletonCommands.h"
 #include "platform/CPrompter.h"
 #include "platform/PathNames.h"
-#include "skeleton/CAnimationDispatch.h"
-#include "skeleton/MakeUniqueName.h"
+#include "formats/CAnimationDispatch.h"
+#include "mesh/MakeUniqueName.h"
 
 #include <cstdio>
 #include <optional>

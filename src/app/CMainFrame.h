@@ -19,7 +19,7 @@
 #include "kit/C3dTexture.h"
 #include "kit/C3dVector.h"
 #include "mesh/CMesh.h"
-#include "mesh/CModelDispatch.h"
+#include "formats/CModelDispatch.h"
 #include "mesh/CSectionedMesh.h"
 #include "mesh/CTriangleSet.h"
 #include "mesh/CVertexSet.h"

@@ -5,7 +5,7 @@
 #include "cli/CCliSession.h"
 #include "platform/PathNames.h"
 #include "skeleton/CAnimation.h"
-#include "skeleton/CAnimationDispatch.h"
+#include "formats/CAnimationDispatch.h"
 
 #include <charconv>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "cli/CCliOptions.h"
 #include "cli/CCliSession.h"
 #include "cli/CMeshReport.h"
-#include "mesh/CModelDispatch.h"
+#include "formats/CModelDispatch.h"
 #include "platform/PathNames.h"
 
 #include <iostream>

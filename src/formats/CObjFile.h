@@ -8,7 +8,7 @@
 // A read that fails leaves the mesh empty and says why in Error(), with the line number when a
 // line is at fault.
 
-#include "formats/CDataFile.h"
+#include "platform/CDataFile.h"
 #include "formats/CObjReader.h"
 
 #include <optional>

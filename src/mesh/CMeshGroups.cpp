@@ -3,7 +3,7 @@
 #include "mesh/CTriangleSet.h"
 #include "mesh/CVertexSet.h"
 #include "platform/CPrompter.h"
-#include "skeleton/MakeUniqueName.h"
+#include "mesh/MakeUniqueName.h"
 
 #include <algorithm>
 

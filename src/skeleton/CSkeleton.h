@@ -18,7 +18,7 @@
 #include "skeleton/CBodyShape.h"
 #include "skeleton/CBone.h"
 #include "skeleton/CJoint.h"
-#include "skeleton/MakeUniqueName.h"
+#include "mesh/MakeUniqueName.h"
 
 #include <array>
 #include <cstdint>

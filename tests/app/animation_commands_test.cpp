@@ -2,7 +2,7 @@
 // frame's command table with scripted answers.
 #include "app/CMainFrame.h"
 #include "app/CSkeletonCommands.h"
-#include "skeleton/CAnimationDispatch.h"
+#include "formats/CAnimationDispatch.h"
 
 #include "CMainFrameHarness.h"
 #include "CTempFolderTest.h"

@@ -1,6 +1,6 @@
 #include "CFrameTree.h"
 
-#include "formats/CDataFile.h"
+#include "platform/CDataFile.h"
 #include "platform/AsciiCase.h"
 
 #include <algorithm>

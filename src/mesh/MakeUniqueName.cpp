@@ -1,4 +1,4 @@
-#include "skeleton/MakeUniqueName.h"
+#include "mesh/MakeUniqueName.h"
 
 #include <algorithm>
 #include <cstring>

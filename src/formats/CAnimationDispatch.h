@@ -6,7 +6,7 @@
 // read in full, so a cancelled dialog or a refused file leaves the current animation (or the
 // working skeleton, which the user may have built by hand) exactly as it was.
 
-#include "mesh/CModelDispatch.h"
+#include "formats/CModelDispatch.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "mesh/CModelDispatch.h"
+#include "formats/CModelDispatch.h"
 
 #include "formats/CObjFile.h"
 #include "kit/C3dXFile.h"

@@ -1,5 +1,5 @@
 #include "skeleton/CAnimation.h"
-#include "skeleton/CAnimationDispatch.h"
+#include "formats/CAnimationDispatch.h"
 
 #include "CScriptedPrompter.h"
 #include "CTempFolderTest.h"

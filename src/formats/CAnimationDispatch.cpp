@@ -1,4 +1,4 @@
-#include "skeleton/CAnimationDispatch.h"
+#include "formats/CAnimationDispatch.h"
 
 #include "formats/CObjFile.h"
 #include "platform/CPrompter.h"

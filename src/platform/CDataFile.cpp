@@ -1,4 +1,4 @@
-#include "formats/CDataFile.h"
+#include "platform/CDataFile.h"
 
 #include "platform/CPrompter.h"
 

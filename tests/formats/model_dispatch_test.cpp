@@ -1,5 +1,5 @@
 #include "mesh/CMesh.h"
-#include "mesh/CModelDispatch.h"
+#include "formats/CModelDispatch.h"
 
 #include "CScriptedPrompter.h"
 #include "CTempFolderTest.h"
