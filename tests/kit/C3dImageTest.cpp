@@ -1,4 +1,5 @@
 #include "kit/C3dImage.h"
+#include "TestFiles.h"
 #include "kit/C3dBmpFile.h"
 #include "kit/C3dTexture.h"
 
@@ -253,7 +254,7 @@ TEST_F(C3dBmpSamples, TruncationSweep) {
 }
 
 TEST(C3dTexture, LoadsNamesAndVersions) {
-    auto path = std::filesystem::temp_directory_path() / "kit-texture-Wall.BMP";
+    auto path = TestFolder() / "kit-texture-Wall.BMP";
     Bytes bytes = MakeBmp(24, false);
     {
         CStdioFile file;

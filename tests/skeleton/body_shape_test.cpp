@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "kit/C3dMatrix.h"
 #include "kit/C3dScene.h"
 #include "kit/C3dTexture.h"
@@ -432,7 +433,7 @@ TEST(BodyShapeKitReading, AFaceThatIsNotATriangleRefusesTheFaces) {
 }
 
 std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / name).string();
+    return (TestFolder() / name).string();
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
