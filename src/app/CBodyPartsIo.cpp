@@ -58,6 +58,7 @@ std::optional<std::string> CMainFrame::ImportBodyParts(const std::string& path,
     }
     m_modified = false;
     ShowModelAtRest();
+    FrameModel();
     if (m_pModelShape != nullptr) {
         SetSelection(m_pModelShape);
     }

@@ -12,13 +12,13 @@
 #include "platform/CSettings.h"
 #include "platform/CStatusSink.h"
 #include "skeleton/CBodyShape.h"
-#include "view/CCameraPresets.h"
 #include "view/COverlays.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
+#include <limits>
 #include <new>
 #include <system_error>
 
@@ -27,6 +27,8 @@ namespace {
 const char* const kSettings = "Settings";
 const char* const kWindow = "Settings\\Window";
 const char* const kOptions = "Settings\\Options";
+// What a settings read gives for a value that is not stored.
+constexpr int kNotStored = std::numeric_limits<int>::min();
 
 std::string WorkingDirectory() {
     std::error_code error;
@@ -89,6 +91,7 @@ CMainFrame::CMainFrame(CPrompter& prompter, CSettings& settings, CStatusSink& st
 CMainFrame::~CMainFrame() {
     // The window may outlive the frame; its clicks must not reach a frame that is gone.
     m_wnd3d.SetPickCallback({});
+    m_wnd3d.SetFrontLayer({});
     WriteSettings();
     m_recentFiles.Save();
     for (CMesh* mesh :
@@ -118,10 +121,19 @@ void CMainFrame::ReadSettings() {
     m_controlObject = m_settings.GetInt(kSettings, "ControlObject", 0);
     m_controlType = m_settings.GetInt(kSettings, "ControlType", 0);
     WindowRect defaults;
-    m_windowRect.top = m_settings.GetInt(kWindow, "Top", defaults.top);
-    m_windowRect.left = m_settings.GetInt(kWindow, "Left", defaults.left);
-    m_windowRect.width = m_settings.GetInt(kWindow, "Width", defaults.width);
-    m_windowRect.height = m_settings.GetInt(kWindow, "Height", defaults.height);
+    m_windowRectStored = true;
+    auto windowValue = [this](const char* name, int fallback) {
+        int value = m_settings.GetInt(kWindow, name, kNotStored);
+        if (value == kNotStored) {
+            m_windowRectStored = false;
+            return fallback;
+        }
+        return value;
+    };
+    m_windowRect.top = windowValue("Top", defaults.top);
+    m_windowRect.left = windowValue("Left", defaults.left);
+    m_windowRect.width = windowValue("Width", defaults.width);
+    m_windowRect.height = windowValue("Height", defaults.height);
     m_showSelectionBox = m_settings.GetInt(kOptions, "ViewSel", 1) != 0;
     m_showHitPoint = m_settings.GetInt(kOptions, "ViewHit", 1) != 0;
 }
@@ -141,6 +153,7 @@ void CMainFrame::WriteSettings() {
 void CMainFrame::BindCommands() {
     BindFileCommands();
     BindModelSwitches();
+    BindViewCommands();
     BindEditModeCommands(*this);
     BindSkeletonCommands(*this);
     BindGroupCommands(*this);
@@ -184,6 +197,7 @@ bool CMainFrame::Create() {
     m_blueScreen = false;
     bool created = ResetWorkingSet();
     m_wnd3d.SetPickCallback([this](C3dFrame* picked, int x, int y) { OnPick(picked, x, y); });
+    m_wnd3d.SetFrontLayer([this](const C3dShape& shape) { return DrawsInFront(shape); });
     SetSelection(nullptr);
     return created;
 }
@@ -254,6 +268,7 @@ bool CMainFrame::ResetWorkingSet() {
     }
     ApplyAmbientLight();
     m_cameraDistance = DEFAULT_CAMERA_DISTANCE;
+    m_cameraFraming.Reset();
     SetCameraView(0);
     m_wnd3d.SetScene(m_pScene.get());
     m_orthographic = false;
@@ -292,14 +307,6 @@ void CMainFrame::UpdateBackground() {
         copy.release();
         m_pScene->SetBackground(shown);
     }
-}
-
-void CMainFrame::SetCameraView(int view) {
-    m_cameraView = view;
-    if (m_pScene) {
-        CCameraPresets::Apply(*m_pScene, view, m_cameraDistance);
-    }
-    RequestRedraw();
 }
 
 void CMainFrame::ShowStatus(const char* format, ...) {

@@ -16,14 +16,16 @@
 #include "app/CCommandTable.h"
 #include "app/CPicking.h"
 #include "app/CRecentFileList.h"
+#include "app/WindowPlacement.h"
+#include "formats/CModelDispatch.h"
 #include "kit/C3dTexture.h"
 #include "kit/C3dVector.h"
 #include "mesh/CMesh.h"
-#include "formats/CModelDispatch.h"
 #include "mesh/CSectionedMesh.h"
 #include "mesh/CTriangleSet.h"
 #include "mesh/CVertexSet.h"
 #include "skeleton/CAnimation.h"
+#include "view/CCameraFraming.h"
 
 #include <ctime>
 #include <functional>
@@ -42,19 +44,13 @@ class CPrompter;
 class CSettings;
 class CStatusSink;
 
-// The main window's rectangle on the screen, kept in the settings.
-struct WindowRect {
-    int left = 50;
-    int top = 50;
-    int width = 300;
-    int height = 350;
-    constexpr bool operator==(const WindowRect&) const = default;
-};
-
 class CMainFrame {
 public:
     static constexpr std::size_t STATUS_MAX_LENGTH = 255;
-    static constexpr double DEFAULT_CAMERA_DISTANCE = 100.0;
+    static constexpr double DEFAULT_CAMERA_DISTANCE = CCameraFraming::NORMAL_DISTANCE;
+    // The wheel's zoom factor per notch towards the model; a notch away divides by it.
+    static constexpr double WHEEL_ZOOM_STEP = 0.9;
+    static constexpr double ORBIT_DEGREES_PER_PIXEL = 0.5;
 
     CMainFrame(CPrompter& prompter, CSettings& settings, CStatusSink& status, C3dWnd& wnd3d);
     ~CMainFrame();
@@ -112,10 +108,10 @@ public:
     // Reads a model file as the body parts; an empty path lets the user pick one. Unsaved
     // changes are confirmed first. The working set is reset and takes the model only once the
     // file was read and the mesh named, so a cancelled question or an unreadable file leaves the
-    // current work exactly as it was. On success the model is shown at rest, its shape is
-    // selected ("Selected: <name>") and the model's full path is returned. A file that could not
-    // be read shows "Could not read '<file name>': <reason>". failure, when given, receives the
-    // reason (empty for a cancel).
+    // current work exactly as it was. On success the model is shown at rest and framed
+    // (FrameModel), its shape is selected ("Selected: <name>") and the model's full path is
+    // returned. A file that could not be read shows "Could not read '<file name>': <reason>".
+    // failure, when given, receives the reason (empty for a cancel).
     std::optional<std::string> ImportBodyParts(const std::string& path,
                                                MeshIoFailure* failure = nullptr);
     // "&Body Parts..." (empty path), a recent-file entry and the file named at start:
@@ -176,8 +172,28 @@ public:
     void ShowFrameStatus();
 
     // Sets the camera to preset view (0 front .. 5 under; others act as front) at the current
-    // distance.
+    // distance, looking at the framed centre; an orbit ends.
     void SetCameraView(int view);
+    // "&Frame Model": the camera looks at the centre of the model's box (the model shape's, where
+    // it stands now, else m_model's) from the current preset's direction, at the normal distance
+    // m_cameraDistance = 100, which makes the box's bounding sphere fill about 70 % of the view's
+    // smaller side. An empty model gives the origin and the plain distance 100. Pans and orbits
+    // end. Every import of body parts ends with it.
+    void FrameModel();
+    // m_cameraDistance times factor by the zoom rule (CCameraFraming::Zoom); the camera keeps its
+    // direction and centre.
+    void ZoomCamera(double factor);
+    // The mouse wheel: notches towards the model (negative: away), WHEEL_ZOOM_STEP each.
+    void WheelZoom(double notches);
+    // A drag with the middle button: the camera turns about the centre so that the model follows
+    // the mouse, ORBIT_DEGREES_PER_PIXEL each way.
+    void OrbitCamera(int dx, int dy);
+    // A drag with Shift and the middle button: the camera and its centre move so that the centre
+    // follows the mouse by the same pixels.
+    void PanCamera(int dx, int dy);
+    // The front layer of the 3D window: the joint and bone markers while "Skeleton in &Front" is
+    // on.
+    bool DrawsInFront(const C3dShape& shape) const;
     void ApplyAmbientLight();
     // Shows a fresh copy of the blue (Blue Screen) or black colour texture behind the scene.
     void UpdateBackground();
@@ -198,16 +214,23 @@ public:
     std::unique_ptr<C3dScene> m_pScene;
     C3dWnd& m_wnd3d;
     double m_cameraDistance = DEFAULT_CAMERA_DISTANCE;
+    // The centre the camera looks at, the framing scale its distance is multiplied by, and its
+    // direction.
+    CCameraFraming m_cameraFraming;
     int m_cameraView = 0;
     int m_editMode = 0; // 0 Object, 1 Skeleton, 2 Vertices, 3 Faces, 4 Camera
     bool m_orthographic = false;
     bool m_showDividingPlane = false;
     bool m_showSkeleton = true;
+    bool m_skeletonInFront = true; // "Skeleton in &Front"
     bool m_showModel = true;
     int m_controlObject = 0; // 0 the selected object, 1 the camera
     int m_controlType = 0;   // 0 position controller, else flying controller
     int m_controlDevice = 0;
     WindowRect m_windowRect;
+    // Whether the settings held the window rectangle; without one the window opens at its first
+    // size (FirstWindowRect).
+    bool m_windowRectStored = false;
     bool m_showSelectionBox = true;
     C3dFrame* m_pSelectionBox = nullptr;
     C3dShape* m_pSelected = nullptr;
@@ -272,6 +295,9 @@ private:
     bool CreateScene();
     void BindFileCommands();
     void BindModelSwitches();
+    void BindViewCommands();
+    // Places the scene's camera and sets the clipping planes for the framing.
+    void ApplyCamera();
     void OpenRecentFile(std::size_t index);
     // "&Save" (the project path, asked when empty), "Save &As..." and "Trivial Mesh...": the
     // message shows the path written; asProject makes it the project path and clears the

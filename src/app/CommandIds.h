@@ -54,6 +54,9 @@ inline constexpr CommandId ID_VIEW_DIVIDING_PLANE = 32921;
 inline constexpr CommandId ID_VIEW_HIT_POINT = 32810;
 inline constexpr CommandId ID_VIEW_SELECTION = 32813;
 inline constexpr CommandId ID_VIEW_REFRESH = 32941;
+// View commands added since the original table, numbered clear above all of its own.
+inline constexpr CommandId ID_VIEW_SKELETON_IN_FRONT = 33100;
+inline constexpr CommandId ID_VIEW_FRAME_MODEL = 33101;
 
 // Model menu.
 inline constexpr CommandId ID_MODEL_VISIBLE = 32912;

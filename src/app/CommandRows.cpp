@@ -60,6 +60,10 @@ const CommandRow kCommandRows[] = {
     {ID_VIEW_HIT_POINT, "Hit &Point", "Highlight clicked face.\nHit Point"},
     {ID_VIEW_SELECTION, "Se&lection", "Show bounding box of selected object.\nSelection"},
     {ID_VIEW_REFRESH, "&Refresh", "Refresh the screen.\nRefresh"},
+    {ID_VIEW_SKELETON_IN_FRONT, "Skeleton in &Front",
+     "Draw joints and bones in front of the model.\nSkeleton in Front"},
+    {ID_VIEW_FRAME_MODEL, "&Frame Model\tHome",
+     "Move camera to show the whole model.\nFrame Model"},
 
     // Model menu.
     {ID_MODEL_VISIBLE, "&Visible", "Show or hide the model.\nVisible"},
@@ -240,8 +244,10 @@ const MenuLayoutLine kMenuLayout[] = {
     Item(ID_VIEW_DIVIDING_PLANE),
     Item(ID_VIEW_HIT_POINT),
     Item(ID_VIEW_SELECTION),
+    Item(ID_VIEW_SKELETON_IN_FRONT),
     kSeparator,
     Item(ID_VIEW_REFRESH),
+    Item(ID_VIEW_FRAME_MODEL),
     kEnd,
 
     Popup("&Model"),
@@ -366,6 +372,7 @@ const AcceleratorRow kAcceleratorRows[] = {
     {"Ctrl+V", ID_EDIT_PASTE},     {"Shift+Ins", ID_EDIT_PASTE},
     {"Tab", ID_SELECT_NEXT_GROUP}, {"Shift+Tab", ID_SELECT_PREV_GROUP},
     {"F6", ID_NEXT_PANE},          {"Shift+F6", ID_PREV_PANE},
+    {"Home", ID_VIEW_FRAME_MODEL},
 };
 
 const ToolBarRow kToolBarRows[] = {

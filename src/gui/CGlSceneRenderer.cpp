@@ -167,7 +167,7 @@ void CGlSceneRenderer::Release() {
 }
 
 void CGlSceneRenderer::Render(const C3dScene* scene, const C3dMatrix& view,
-                              const C3dMatrix& projection) {
+                              const C3dMatrix& projection, const C3dWnd::LayerRule& frontLayer) {
     if (m_gl == nullptr) {
         return;
     }
@@ -198,7 +198,15 @@ void CGlSceneRenderer::Render(const C3dScene* scene, const C3dMatrix& view,
                                            light.color[0], light.color[1], light.color[2]);
         }
         m_shapeProgram.setUniformValue("uTexture", 0);
-        DrawFrame(*scene);
+        m_frontShapes.clear();
+        DrawFrame(*scene, frontLayer);
+        if (!m_frontShapes.empty()) {
+            // The front layer keeps its own depth order but nothing else's.
+            m_gl->glClear(GL_DEPTH_BUFFER_BIT);
+            for (const C3dShape* shape : m_frontShapes) {
+                DrawShape(*shape);
+            }
+        }
         m_shapeProgram.release();
         m_gl->glDisable(GL_CULL_FACE);
         m_gl->glDisable(GL_DEPTH_TEST);
@@ -241,12 +249,16 @@ void CGlSceneRenderer::CollectLights(const C3dFrame& frame) {
     }
 }
 
-void CGlSceneRenderer::DrawFrame(const C3dFrame& frame) {
+void CGlSceneRenderer::DrawFrame(const C3dFrame& frame, const C3dWnd::LayerRule& frontLayer) {
     for (const C3dFrame* child : frame.GetChildren()) {
         if (const auto* shape = dynamic_cast<const C3dShape*>(child)) {
-            DrawShape(*shape);
+            if (frontLayer && frontLayer(*shape)) {
+                m_frontShapes.push_back(shape);
+            } else {
+                DrawShape(*shape);
+            }
         }
-        DrawFrame(*child);
+        DrawFrame(*child, frontLayer);
     }
 }
 

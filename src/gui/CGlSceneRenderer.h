@@ -3,7 +3,8 @@
 // every shape below the scene with its face groups. Solid groups are filled, lit by the scene's
 // ambient light and its directional lights, and Gouraud or flat shaded as their quality says;
 // wireframe groups are face outlines, unlit and flat; a texture, when set, is drawn instead of
-// the group's colour, with decal-transparent pixels left out.
+// the group's colour, with decal-transparent pixels left out. Shapes of the front layer are drawn
+// last, over a cleared depth buffer, so that nothing else hides them.
 //
 // GPU copies are kept per shape and per texture, keyed by the kit objects' run-unique ids, and
 // rewritten only when an object's change counter moves: a frame in which nothing changed uploads
@@ -12,6 +13,7 @@
 // Every call needs the view's GL context current.
 
 #include "kit/C3dMatrix.h"
+#include "kit/C3dWnd.h"
 
 #include <QOpenGLFunctions_3_3_Core>
 #include <QOpenGLShaderProgram>
@@ -40,8 +42,10 @@ public:
     void Release();
 
     // Clears to black and draws scene (none: only black). view takes world coordinates to the
-    // camera's, projection the camera's to OpenGL clip coordinates.
-    void Render(const C3dScene* scene, const C3dMatrix& view, const C3dMatrix& projection);
+    // camera's, projection the camera's to OpenGL clip coordinates; frontLayer (none: no layer)
+    // picks out the shapes drawn over the rest.
+    void Render(const C3dScene* scene, const C3dMatrix& view, const C3dMatrix& projection,
+                const C3dWnd::LayerRule& frontLayer);
 
     // Buffers and textures written since Initialize, and in the last frame alone.
     std::uint64_t UploadCount() const { return m_uploads; }
@@ -59,7 +63,8 @@ private:
 
     void DrawBackground(const C3dScene& scene);
     void CollectLights(const C3dFrame& frame);
-    void DrawFrame(const C3dFrame& frame);
+    // Draws the shapes below frame, keeping those of the front layer in m_frontShapes.
+    void DrawFrame(const C3dFrame& frame, const C3dWnd::LayerRule& frontLayer);
     void DrawShape(const C3dShape& shape);
     void DropUnusedShapes();
 
@@ -70,6 +75,7 @@ private:
     std::unique_ptr<CGlTextureCache> m_textures;
     std::unordered_map<std::uint64_t, CachedShape> m_shapes;
     std::vector<Light> m_lights;
+    std::vector<const C3dShape*> m_frontShapes;
     std::uint64_t m_uploads = 0;
     int m_lastFrameUploads = 0;
     int m_frameUploads = 0;

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -55,7 +56,8 @@ void CGlView::paintGL() {
         return;
     }
     const C3dViewport& viewport = GetViewport();
-    m_renderer.Render(GetScene(), viewport.GetViewMatrix(), viewport.GetProjectionMatrix());
+    m_renderer.Render(GetScene(), viewport.GetViewMatrix(), viewport.GetProjectionMatrix(),
+                      GetFrontLayer());
     ++m_frameCount;
 }
 
@@ -69,9 +71,38 @@ bool CGlView::DrawFrame() {
 }
 
 void CGlView::mousePressEvent(QMouseEvent* event) {
+    QPoint position = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
-        QPoint position = event->position().toPoint();
         Click(position.x(), position.y());
+    } else if (event->button() == Qt::MiddleButton) {
+        m_dragFrom = position;
     }
     QOpenGLWidget::mousePressEvent(event);
+}
+
+void CGlView::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::MiddleButton)) {
+        QOpenGLWidget::mouseMoveEvent(event);
+        return;
+    }
+    QPoint position = event->position().toPoint();
+    QPoint delta = position - m_dragFrom;
+    m_dragFrom = position;
+    if (event->modifiers() & Qt::ShiftModifier) {
+        emit PanDragged(delta.x(), delta.y());
+    } else {
+        emit OrbitDragged(delta.x(), delta.y());
+    }
+}
+
+void CGlView::wheelEvent(QWheelEvent* event) {
+    // One notch of a common wheel is 120; finer wheels and touch pads send parts of it.
+    constexpr double NOTCH = 120.0;
+    int delta = event->angleDelta().y();
+    if (delta == 0) {
+        QOpenGLWidget::wheelEvent(event);
+        return;
+    }
+    emit WheelTurned(delta / NOTCH);
+    event->accept();
 }

@@ -2,7 +2,8 @@
 // The 3D view: the kit's 3D window drawn with OpenGL 3.3 core in a QOpenGLWidget. It shows the
 // kit scene it is given through the kit viewport's matrices, renders a frame when the core asks
 // (Render) and when the toolkit repaints it, and passes left-button clicks to the kit's pick,
-// which calls the pick callback.
+// which calls the pick callback. The wheel and drags with the middle button (with Shift: pans)
+// are reported as signals for the camera; the left and right buttons stay with the edit modes.
 
 #include "gui/CGlSceneRenderer.h"
 #include "kit/C3dWnd.h"
@@ -23,6 +24,13 @@ public:
     // Frames drawn so far.
     int FrameCount() const { return m_frameCount; }
 
+signals:
+    // Wheel notches turned away from the user (negative: towards).
+    void WheelTurned(double notches);
+    // Mouse moves in pixels while the middle button is held, without and with Shift.
+    void OrbitDragged(int dx, int dy);
+    void PanDragged(int dx, int dy);
+
 protected:
     // Draws at once while the view is shown; false before its GL context exists or while hidden.
     bool DrawFrame() override;
@@ -31,6 +39,8 @@ protected:
     void resizeGL(int width, int height) override;
     void paintGL() override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void ReleaseGl();
@@ -39,4 +49,5 @@ private:
     QMetaObject::Connection m_contextWatch;
     bool m_glReady = false;
     int m_frameCount = 0;
+    QPoint m_dragFrom; // where the middle button last was
 };

@@ -60,6 +60,13 @@ CMainWindow::CMainWindow(CPrompter& prompter, CSettings& settings, QWidget* pare
 
     PlaceWindow();
     m_created = m_frame->Create();
+    // The view only reports the mouse; the frame moves the camera.
+    connect(m_view, &CGlView::WheelTurned, this,
+            [this](double notches) { m_frame->WheelZoom(notches); });
+    connect(m_view, &CGlView::OrbitDragged, this,
+            [this](int dx, int dy) { m_frame->OrbitCamera(dx, dy); });
+    connect(m_view, &CGlView::PanDragged, this,
+            [this](int dx, int dy) { m_frame->PanCamera(dx, dy); });
 
     connect(&m_playbackTimer, &QTimer::timeout, this, &CMainWindow::OnPlaybackTick);
     m_playbackTimer.start(PLAYBACK_INTERVAL_MS);
@@ -99,15 +106,19 @@ void CMainWindow::BindWindowCommands() {
 void CMainWindow::PlaceWindow() {
     const WindowRect& rect = m_frame->m_windowRect;
     QRect wanted(rect.left, rect.top, rect.width, rect.height);
-    WindowRect defaults;
     // A stored rectangle that no screen shows, or one too small to use, would leave the window
-    // out of reach; the default place is used instead.
+    // out of reach; the first window's place is used instead, as when none is stored.
     bool onScreen = false;
     for (QScreen* screen : QGuiApplication::screens()) {
         onScreen = onScreen || screen->availableGeometry().intersects(wanted);
     }
-    if (!onScreen || rect.width < 100 || rect.height < 100) {
-        wanted = QRect(defaults.left, defaults.top, defaults.width, defaults.height);
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if ((!m_frame->m_windowRectStored || !onScreen || rect.width < 100 || rect.height < 100) &&
+        primary != nullptr) {
+        QRect available = primary->availableGeometry();
+        WindowRect first = FirstWindowRect(
+            {available.left(), available.top(), available.width(), available.height()});
+        wanted = QRect(first.left, first.top, first.width, first.height);
     }
     move(wanted.topLeft());
     resize(wanted.size());

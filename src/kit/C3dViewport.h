@@ -67,6 +67,9 @@ public:
     // Camera coordinates to OpenGL clip coordinates.
     C3dMatrix GetProjectionMatrix() const;
 
+    // The k above: pixels per unit of xc / zc.
+    double Scale() const;
+
     C3dProjection Project(const C3dVector& world) const;
     // The world point at screen (x, y) and the given depth. A depth beyond the point at infinity
     // is taken as the back plane.
@@ -86,7 +89,6 @@ private:
     };
     Ray RayThrough(int x, int y) const;
     C3dMatrix CameraWorld() const;
-    double Scale() const;
     // Appends the picks of one shape's groups; t is the ray parameter 0..1 of each.
     void PickGroups(C3dShape& shape, const Ray& ray, std::vector<C3dPick>& picks,
                     std::vector<double>& t) const;

@@ -2,6 +2,8 @@
 
 #include "kit/C3dScene.h"
 
+#include <algorithm>
+
 void C3dWnd::SetScene(C3dScene* scene) {
     m_scene = scene;
     m_viewport.SetScene(scene);
@@ -24,5 +26,11 @@ void C3dWnd::Click(int x, int y) {
         return;
     }
     auto picks = m_viewport.Pick(x, y);
-    m_pickCallback(picks.empty() ? nullptr : picks.front().frame, x, y);
+    // Picks come nearest first, so the first of the front layer is its nearest.
+    auto front = std::find_if(picks.begin(), picks.end(),
+                              [this](const C3dPick& pick) { return IsInFrontLayer(*pick.shape); });
+    if (front == picks.end()) {
+        front = picks.begin();
+    }
+    m_pickCallback(front == picks.end() ? nullptr : front->frame, x, y);
 }

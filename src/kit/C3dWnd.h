@@ -2,6 +2,10 @@
 // The 3D window as the core sees it: it shows one scene (or none) through its viewport, renders
 // a frame on request and reports clicks through a pick callback. The window owns neither the
 // scene nor the callback's target. Implementations supply only the drawing.
+//
+// A front layer rule may pick out shapes that are drawn over everything else (after the other
+// shapes, on a cleared depth buffer, so that they show even inside a solid shape); a click then
+// finds the nearest front-layer shape under the mouse before any other, as the user sees it.
 
 #include "kit/C3dViewport.h"
 
@@ -9,11 +13,14 @@
 
 class C3dFrame;
 class C3dScene;
+class C3dShape;
 
 class C3dWnd {
 public:
     // The frame found under the mouse (none when the click hit nothing) and the mouse position.
     using PickCallback = std::function<void(C3dFrame* picked, int x, int y)>;
+    // Whether a shape belongs to the front layer.
+    using LayerRule = std::function<bool(const C3dShape& shape)>;
 
     virtual ~C3dWnd() = default;
     C3dWnd(const C3dWnd&) = delete;
@@ -33,8 +40,14 @@ public:
     C3dFrame* GetCameraFrame();
 
     void SetPickCallback(PickCallback callback) { m_pickCallback = std::move(callback); }
-    // A click at (x, y): calls the pick callback, if any, with the nearest picked frame.
+    // A click at (x, y): calls the pick callback, if any, with the nearest picked frame of the
+    // front layer or, when the mouse is over none, the nearest picked frame.
     void Click(int x, int y);
+
+    // None: no front layer.
+    void SetFrontLayer(LayerRule rule) { m_frontLayer = std::move(rule); }
+    const LayerRule& GetFrontLayer() const { return m_frontLayer; }
+    bool IsInFrontLayer(const C3dShape& shape) const { return m_frontLayer && m_frontLayer(shape); }
 
 protected:
     C3dWnd(int width, int height) : m_viewport(width, height) {}
@@ -45,4 +58,5 @@ private:
     C3dScene* m_scene = nullptr;
     C3dViewport m_viewport;
     PickCallback m_pickCallback;
+    LayerRule m_frontLayer;
 };

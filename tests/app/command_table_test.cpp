@@ -29,7 +29,7 @@ TEST(CommandTable, EveryCommandSitsInExactlyOneMenuPlaceExceptThePaneKeys) {
         EXPECT_EQ(items.count(number), expected) << command.caption;
         EXPECT_EQ(command.menuPath.empty(), expected == 0) << command.caption;
     }
-    EXPECT_EQ(table.Commands().size(), 118u);
+    EXPECT_EQ(table.Commands().size(), 120u);
 }
 
 TEST(CommandTable, TopLevelMenusComeInOrder) {
@@ -81,6 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "Make a bone rigid, or allow length changes.", "Rigid..."},
         RowCase{ID_PLAY_RECORD, "Re&cord", "&Animation/&Play", "Capture current animation.",
                 "Record"},
+        // Commands beyond the original table.
+        RowCase{ID_VIEW_FRAME_MODEL, "&Frame Model\tHome", "&View",
+                "Move camera to show the whole model.", "Frame Model"},
+        RowCase{ID_VIEW_SKELETON_IN_FRONT, "Skeleton in &Front", "&View",
+                "Draw joints and bones in front of the model.", "Skeleton in Front"},
         RowCase{ID_APP_ABOUT, "&About Quorvane...", "&Help",
                 "Display program information, version number and copyright", "About"}));
 
@@ -91,6 +96,7 @@ TEST(CommandTable, AcceleratorsBelongToTheirCommands) {
     EXPECT_EQ(table.Find(ID_SELECT_PREV_GROUP)->accelerators,
               (std::vector<std::string>{"Shift+Tab"}));
     EXPECT_EQ(table.Find(ID_NEXT_PANE)->accelerators, (std::vector<std::string>{"F6"}));
+    EXPECT_EQ(table.Find(ID_VIEW_FRAME_MODEL)->accelerators, (std::vector<std::string>{"Home"}));
     EXPECT_TRUE(table.Find(ID_FILE_NEW)->accelerators.empty());
 }
 

@@ -286,6 +286,8 @@ TEST_F(MainFrameTest, SelectionStatusNamesTheShape) {
 TEST_F(MainFrameTest, FirstStartUsesTheDefaultSettings) {
     CMainFrame& frame = Open();
     EXPECT_EQ(frame.m_windowRect, (WindowRect{50, 50, 300, 350}));
+    // Nothing stored: the window shell opens its first window instead.
+    EXPECT_FALSE(frame.m_windowRectStored);
     EXPECT_EQ(frame.m_controlDevice, 0);
     EXPECT_EQ(frame.m_controlObject, 0);
     EXPECT_EQ(frame.m_controlType, 0);
@@ -305,6 +307,7 @@ TEST_F(MainFrameTest, SettingsAreReadAtStartAndWrittenBackAtDestruction) {
     EXPECT_EQ(frame.m_controlObject, 1);
     EXPECT_EQ(frame.m_controlType, 1);
     EXPECT_EQ(frame.m_windowRect, (WindowRect{22, 11, 333, 444}));
+    EXPECT_TRUE(frame.m_windowRectStored);
     EXPECT_FALSE(frame.m_showSelectionBox);
     EXPECT_FALSE(frame.m_showHitPoint);
     EXPECT_EQ(frame.m_recentFiles.Paths(), std::vector<std::string>{"/m/a.obj"});

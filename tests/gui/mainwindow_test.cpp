@@ -11,24 +11,31 @@
 #include "kit/C3dScene.h"
 #include "kit/C3dShape.h"
 
+#include "KitTestUtil.h"
+#include "ObjFixtures.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -417,7 +424,16 @@ TEST_F(MainWindowTest, WindowRectangleComesFromAndGoesBackToTheSettings) {
     EXPECT_TRUE(stored.contains("Settings/ControlObject"));
 }
 
-TEST_F(MainWindowTest, StoredRectanglesThatCannotBeUsedGiveTheDefaultOne) {
+// Where the window opens without a usable stored rectangle: 1024 by 768 (at most 90 % of the
+// available screen), centred on the primary screen.
+QRect FirstWindow() {
+    QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    WindowRect first =
+        FirstWindowRect({available.left(), available.top(), available.width(), available.height()});
+    return QRect(first.left, first.top, first.width, first.height);
+}
+
+TEST_F(MainWindowTest, StoredRectanglesThatCannotBeUsedGiveTheFirstWindow) {
     struct Case {
         int left, top, width, height;
     };
@@ -430,20 +446,29 @@ TEST_F(MainWindowTest, StoredRectanglesThatCannotBeUsedGiveTheDefaultOne) {
             stored.setValue("Settings/Window/Height", c.height);
         }
         Open();
-        EXPECT_EQ(m_window->pos(), QPoint(50, 50)) << c.left << "," << c.width;
-        EXPECT_EQ(m_window->size(), QSize(300, 350)) << c.left << "," << c.width;
+        EXPECT_EQ(m_window->pos(), FirstWindow().topLeft()) << c.left << "," << c.width;
+        EXPECT_EQ(m_window->size(), FirstWindow().size()) << c.left << "," << c.width;
         CloseAndDestroy();
     }
 }
 
-TEST_F(MainWindowTest, FirstStartUsesTheDefaultRectangle) {
+TEST_F(MainWindowTest, FirstStartOpensA1024By768WindowCentredThatShowsEveryMenu) {
     Open();
-    EXPECT_EQ(m_window->pos(), QPoint(50, 50));
-    EXPECT_EQ(m_window->size(), QSize(300, 350));
+    QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QSize expected(std::min(1024, int(available.width() * 0.9)),
+                   std::min(768, int(available.height() * 0.9)));
+    EXPECT_EQ(m_window->size(), expected);
+    EXPECT_EQ(m_window->geometry().center(), available.center());
+    // Every top-level menu has room in the bar: none is left to the overflow button.
+    QMenuBar* bar = m_window->menuBar();
+    for (QAction* action : bar->actions()) {
+        QRect place = bar->actionGeometry(action);
+        EXPECT_TRUE(bar->rect().contains(place)) << action->text().toStdString();
+    }
     CloseAndDestroy();
     QSettings stored = StoredSettings();
-    EXPECT_EQ(stored.value("Settings/Window/Width").toInt(), 300);
-    EXPECT_EQ(stored.value("Settings/Window/Height").toInt(), 350);
+    EXPECT_EQ(stored.value("Settings/Window/Width").toInt(), expected.width());
+    EXPECT_EQ(stored.value("Settings/Window/Height").toInt(), expected.height());
 }
 
 // A 40 by 40 square facing the front camera in the plane z = 0, in one triangle group, wound
@@ -491,6 +516,130 @@ TEST_F(MainWindowTest, BodyPartsImportShowsTheModelInTheView) {
     EXPECT_FALSE(Action(ID_MODEL_SOLID)->isChecked());
     QImage wire = Grab();
     EXPECT_EQ(wire.pixelColor(wire.width() / 2 + 9, wire.height() / 2 - 4), QColor(Qt::black));
+}
+
+// The share of the image's rows that show something other than the black background.
+double ShownRowShare(const QImage& image) {
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != QColor(Qt::black)) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return double(rows) / image.height();
+}
+
+// Turns the mouse wheel over the middle of the widget by notches (positive: away from the user).
+void TurnWheel(QWidget& widget, int notches) {
+    QPointF middle(widget.width() / 2.0, widget.height() / 2.0);
+    QWheelEvent wheel(middle, widget.mapToGlobal(middle), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&widget, &wheel);
+}
+
+// Drags with the middle button from the middle of the widget by (dx, dy).
+void MiddleDrag(QWidget& widget, int dx, int dy, Qt::KeyboardModifiers modifiers) {
+    QPointF from(widget.width() / 2.0, widget.height() / 2.0);
+    QPointF to = from + QPointF(dx, dy);
+    QMouseEvent press(QEvent::MouseButtonPress, from, widget.mapToGlobal(from), Qt::MiddleButton,
+                      Qt::MiddleButton, modifiers);
+    QMouseEvent move(QEvent::MouseMove, to, widget.mapToGlobal(to), Qt::NoButton, Qt::MiddleButton,
+                     modifiers);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, widget.mapToGlobal(to), Qt::MiddleButton,
+                        Qt::NoButton, modifiers);
+    QApplication::sendEvent(&widget, &press);
+    QApplication::sendEvent(&widget, &move);
+    QApplication::sendEvent(&widget, &release);
+}
+
+TEST_F(MainWindowTest, ModelsOfVeryDifferentSizesFillTheViewAndTheWheelAndFrameModelFollow) {
+    Open();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case {
+        const char* name;
+        C3dVector min, max;
+    };
+    for (const Case& c :
+         {Case{"cube", {0, 0, 0}, {1, 1, 1}}, Case{"tower", {-150, -500, -100}, {150, 500, 100}}}) {
+        QString path = folder.filePath(QString(c.name) + ".obj");
+        std::ofstream(QFile::encodeName(path).toStdString()) << BoxObj(c.min, c.max);
+        AnswerModals({PickFile(path), TypeName(c.name)});
+        Action(ID_IMPORT_BODY_PARTS)->trigger();
+        ASSERT_EQ(m_window->Frame().m_model.VertexCount(), 8) << c.name;
+
+        const double framed = ShownRowShare(Grab());
+        EXPECT_GT(framed, 0.4) << c.name;
+        EXPECT_LT(framed, 0.95) << c.name;
+
+        // Three notches towards the model bring it closer; "&Frame Model" puts it back.
+        CGlView& view = m_window->View();
+        TurnWheel(view, 1);
+        TurnWheel(view, 2);
+        const double zoomed = ShownRowShare(Grab());
+        EXPECT_GT(zoomed, framed + 0.05) << c.name;
+        EXPECT_LT(m_window->Frame().m_cameraDistance, 100.0);
+        Action(ID_VIEW_FRAME_MODEL)->trigger();
+        EXPECT_NEAR(ShownRowShare(Grab()), framed, 0.5 / view.height()) << c.name;
+    }
+
+    // The Home key frames the model too, after a middle-button orbit and a Shift pan.
+    CGlView& view = m_window->View();
+    const double framed = ShownRowShare(Grab());
+    C3dScene& scene = *m_window->Frame().m_pScene;
+    const C3dVector framedCamera = scene.GetCamera().GetPosition();
+    MiddleDrag(view, 60, 0, Qt::NoModifier);
+    C3dVector orbited = scene.GetCamera().GetPosition();
+    EXPECT_GT((orbited - framedCamera).Length(), 100.0f);
+    EXPECT_NEAR((orbited - C3dVector{0, 0, 0}).Length(), framedCamera.Length(), 1.0f);
+    MiddleDrag(view, 0, 40, Qt::ShiftModifier);
+    QPoint centre = PixelOf({0, 0, 0});
+    EXPECT_NEAR(centre.y(), view.height() / 2 + 40, 1);
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(&view, Qt::Key_Home);
+    EXPECT_TRUE(VectorNear(scene.GetCamera().GetPosition(), framedCamera, 1e-2f));
+    EXPECT_NEAR(ShownRowShare(Grab()), framed, 0.5 / view.height());
+}
+
+TEST_F(MainWindowTest, AJointInsideTheModelShowsWhileSkeletonInFrontIsOn) {
+    Open();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString path = folder.filePath("block.obj");
+    std::ofstream(QFile::encodeName(path).toStdString()) << BoxObj({-20, -20, -20}, {20, 20, 20});
+    AnswerModals({PickFile(path), TypeName("block")});
+    Action(ID_IMPORT_BODY_PARTS)->trigger();
+    ASSERT_NE(m_window->Frame().m_pModelShape, nullptr);
+    // Nothing selected, so that no selection box stands in the picture.
+    Action(ID_SELECT_NONE)->trigger();
+    const QImage modelOnly = Grab();
+
+    // The root joint stands at the origin, inside the block.
+    RunNamed(ID_JOINTS_CREATE, "hip");
+    ASSERT_NE(m_window->Frame().m_skeletonAnim.Skeleton().FindJoint("hip"), -1);
+    Action(ID_SELECT_NONE)->trigger();
+    EXPECT_TRUE(Action(ID_VIEW_SKELETON_IN_FRONT)->isChecked());
+    const QImage inFront = Grab();
+    Action(ID_VIEW_SKELETON_IN_FRONT)->trigger();
+    EXPECT_FALSE(Action(ID_VIEW_SKELETON_IN_FRONT)->isChecked());
+    const QImage hidden = Grab();
+
+    // Around the joint's place the marker changes the picture only while it is in front.
+    const QPoint joint = PixelOf({0, 0, 0}) * modelOnly.devicePixelRatio();
+    int changedInFront = 0, changedHidden = 0;
+    for (int dy = -12; dy <= 12; ++dy) {
+        for (int dx = -12; dx <= 12; ++dx) {
+            QPoint at = joint + QPoint(dx, dy);
+            changedInFront += inFront.pixel(at) != modelOnly.pixel(at) ? 1 : 0;
+            changedHidden += hidden.pixel(at) != modelOnly.pixel(at) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changedInFront, 20);
+    EXPECT_EQ(changedHidden, 0);
 }
 
 // Whether some pixel within two of the point is plainly green, as the selection cubes are.

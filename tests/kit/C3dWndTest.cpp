@@ -65,6 +65,26 @@ TEST(C3dOffscreenWnd, ClickReportsTheNearestFrameOrNone) {
     EXPECT_EQ(clicks[0].x, 320);
     EXPECT_EQ(clicks[1].frame, nullptr);
     EXPECT_EQ(clicks[1].y, 0);
+
+    // A front-layer shape is drawn over the others, so a click finds it first though it is
+    // farther; where the mouse is over no front-layer shape the nearest shape wins as before.
+    C3dShape aside;
+    aside.CreateCuboid(4, 4, 4);
+    aside.SetPosition({16, 0, 30});
+    scene.AddChild(&aside);
+    wnd.SetFrontLayer([&back](const C3dShape& shape) { return &shape == &back; });
+    EXPECT_TRUE(wnd.IsInFrontLayer(back));
+    EXPECT_FALSE(wnd.IsInFrontLayer(front));
+    C3dProjection p = wnd.GetViewport().Project({16, 0, 32});
+    const int asideX = int(p.x / p.w), asideY = int(p.y / p.w);
+    wnd.Click(320, 240);
+    wnd.Click(asideX, asideY);
+    wnd.SetFrontLayer({});
+    wnd.Click(320, 240);
+    ASSERT_EQ(clicks.size(), 5u);
+    EXPECT_EQ(clicks[2].frame, &back);
+    EXPECT_EQ(clicks[3].frame, &aside);
+    EXPECT_EQ(clicks[4].frame, &front);
 }
 
 } // namespace
