@@ -97,9 +97,7 @@ CObjReader::Outcome CObjReader::Object(const CObjLine& line) {
 }
 
 // "g" alone names the default group, as the format intends; leaving the faces after it without
-// any group would drop them from every file the mesh is later written to. Once the group table
-// is full no name can add a group and only the last name can make one current, so the names in
-// between cost nothing, however many a line holds.
+// any group would drop them from every file the mesh is later written to.
 void CObjReader::Group(const CObjLine& line) {
     m_groupMark = m_mesh.TriGroupCount();
     m_currentGroup = MESH_NONE;
@@ -108,17 +106,9 @@ void CObjReader::Group(const CObjLine& line) {
     if (name.empty()) {
         name = "default";
     }
-    std::string_view skipped;
     for (; !name.empty(); name = TakeObjToken(rest)) {
-        if (m_mesh.TriGroupCount() >= MESH_MAX_GROUPS) {
-            skipped = name;
-            continue;
-        }
         int group = m_mesh.FindTriGroup(name);
         m_currentGroup = group != MESH_NONE ? group : m_mesh.CreateTriGroup(name);
-    }
-    if (!skipped.empty()) {
-        m_currentGroup = m_mesh.FindTriGroup(skipped);
     }
     m_afterGroup = true;
 }

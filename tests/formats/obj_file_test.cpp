@@ -421,7 +421,7 @@ TEST(ObjRead, CommentsEndObjectAndMaterialNames) {
     EXPECT_EQ(TriangleMaterials(*mesh), std::vector<std::string>{"wood"});
 }
 
-// Names beyond a full group table add nothing, but the last one still picks the current group.
+// Names beyond a full group table add no group; the last name still decides the current group.
 TEST(ObjRead, AGroupLineBeyondTheTableKeepsItsLastName) {
     std::string names;
     for (int i = 0; i < MESH_MAX_GROUPS + 6; ++i) {
@@ -891,6 +891,8 @@ TEST(ObjTestdata, KnownFilesGiveKnownResults) {
         {"arbitrary-faces.obj", true, 1 + 3 * 2 + 2 + 3 + 4 + 1, ""},
         {"box.obj", true, 12, ""},
         {"issue-319-002.obj", true, 3 + 5 + 6, ""},
+        // One face of 66 corners on a line of 388 characters.
+        {"concave_polygon.obj", true, 66 - 2, ""},
         {"empty.obj", false, 0, "the file holds no vertices"},
         {"box_UTF16BE.obj", false, 0, "the file holds no vertices"},
         {"invalid-relative-vertex-index.obj", false, 0, "line 1: corner 1 names vertex -4"},
