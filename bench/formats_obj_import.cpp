@@ -22,6 +22,7 @@
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -143,14 +144,15 @@ private:
 };
 
 void Register(const std::string& name, const std::string& path) {
-    benchmark::RegisterBenchmark((std::string(OURS) + "/" + name).c_str(), ImportWithOurs, path)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(REPETITIONS)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark((std::string(THEIRS) + "/" + name).c_str(), ParseWithTinyObj, path)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(REPETITIONS)
-        ->ReportAggregatesOnly(true);
+    using Reader = void (*)(benchmark::State&, const std::string&);
+    const std::pair<const char*, Reader> readers[] = {{OURS, ImportWithOurs},
+                                                      {THEIRS, ParseWithTinyObj}};
+    for (const auto& [who, reader] : readers) {
+        benchmark::RegisterBenchmark((std::string(who) + "/" + name).c_str(), reader, path)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(REPETITIONS)
+            ->ReportAggregatesOnly(true);
+    }
 }
 
 } // namespace

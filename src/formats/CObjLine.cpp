@@ -21,19 +21,6 @@ std::string_view WithoutPlus(std::string_view text) {
     return text;
 }
 
-// The field of a corner token between the slash number `slash` and the next one; the last field
-// runs to the end of the token.
-std::string_view CornerField(std::string_view token, int field) {
-    for (int i = 0; i < field; ++i) {
-        std::size_t slash = token.find('/');
-        if (slash == std::string_view::npos) {
-            return {};
-        }
-        token.remove_prefix(slash + 1);
-    }
-    return field < 2 ? token.substr(0, token.find('/')) : token;
-}
-
 // An empty field is absent; any other field must hold a number.
 bool ReadField(std::string_view text, std::optional<long>& value) {
     value.reset();
@@ -106,10 +93,21 @@ std::string_view TakeObjToken(std::string_view& text) {
     return token;
 }
 
+// The vertex field runs to the first "/", the texture field from there to the next one, and the
+// normal field takes the rest of the token.
 bool ParseObjCorner(std::string_view token, ObjCornerNumbers& corner) {
-    return ReadField(CornerField(token, 0), corner.vertex) && corner.vertex.has_value() &&
-           ReadField(CornerField(token, 1), corner.texture) &&
-           ReadField(CornerField(token, 2), corner.normal);
+    std::size_t slash = token.find('/');
+    std::string_view vertex = token.substr(0, slash);
+    std::string_view texture;
+    std::string_view normal;
+    if (slash != std::string_view::npos) {
+        std::string_view rest = token.substr(slash + 1);
+        slash = rest.find('/');
+        texture = rest.substr(0, slash);
+        normal = slash != std::string_view::npos ? rest.substr(slash + 1) : std::string_view{};
+    }
+    return ReadField(vertex, corner.vertex) && corner.vertex.has_value() &&
+           ReadField(texture, corner.texture) && ReadField(normal, corner.normal);
 }
 
 int ResolveObjIndex(long number, int count) {
