@@ -2,6 +2,7 @@
 
 #include "formats/CObjWriter.h"
 #include "mesh/CMesh.h"
+#include "platform/CTextLines.h"
 #include "platform/PathNames.h"
 #include "skeleton/CAnimation.h"
 
@@ -23,6 +24,10 @@ bool CObjFile::OpenForImport(const std::string& path, CPrompter& prompter, bool 
         reason = "the file could not be opened";
         return false;
     }
+    if (!LoadText()) {
+        reason = m_textFailure;
+        return false;
+    }
     int defaultObject = 0;
     return ChooseImportOption(prompter, "", defaultObject, choice.sequence, choice.object,
                               choice.loadAll, framesMode);
@@ -32,16 +37,35 @@ std::string CObjFile::ReadFailure() const {
     return m_error.empty() ? "the file could not be read" : m_error;
 }
 
+bool CObjFile::LoadText() {
+    if (m_textLoaded && m_textPath == GetFilePath()) {
+        return m_textFailure.empty();
+    }
+    m_textLoaded = true;
+    m_textPath = GetFilePath();
+    m_textFailure.clear();
+    if (GetLength() > OBJ_MAX_FILE_BYTES) {
+        m_text.clear();
+        m_textFailure =
+            "the file is larger than " + std::to_string(OBJ_MAX_FILE_BYTES >> 20) + " MB";
+    } else if (!ReadWhole(m_text)) {
+        m_textFailure = "the file could not be read";
+    }
+    return m_textFailure.empty();
+}
+
+// A file that cannot be loaded scans as an empty one; its reads are refused with the reason.
 void CObjFile::ScanObjects() {
     ClearObjects();
     m_starts.clear();
-    Seek(0);
+    LoadText();
+    CTextLines lines(m_text);
     ObjReadStart candidate;
     std::array<int, OBJ_ELEMENT_KINDS> counts{};
     int lineNumber = 0;
-    std::string text;
+    std::string_view text;
     CObjLine line;
-    while (ReadLine(text)) {
+    while (lines.Next(text)) {
         ++lineNumber;
         line.Assign(text);
         if (line.IsSkipped()) {
@@ -54,7 +78,7 @@ void CObjFile::ScanObjects() {
         if (kind >= 0) {
             ++counts[kind];
         }
-        candidate = {GetPosition(), lineNumber + 1, counts};
+        candidate = {static_cast<std::int64_t>(lines.Position()), lineNumber + 1, counts};
     }
     if (ObjectCount() == 0 && AddObject(GetFileTitle() + "1", 0)) {
         m_starts.push_back(ObjReadStart{});
@@ -71,6 +95,9 @@ bool CObjFile::Refuse(CMesh& mesh, const std::string& reason) {
 bool CObjFile::ReadMesh(CMesh& mesh, int object, bool loadAll) {
     mesh.Clear();
     m_error.clear();
+    if (!LoadText()) {
+        return Refuse(mesh, m_textFailure);
+    }
     ObjReadStart start;
     std::string name = GetFileTitle() + "1";
     if (loadAll) {
@@ -86,12 +113,9 @@ bool CObjFile::ReadMesh(CMesh& mesh, int object, bool loadAll) {
         start = m_starts[static_cast<std::size_t>(object)];
         name = Object(object).name;
     }
-    if (!Seek(start.offset)) {
-        return Refuse(mesh, "the file could not be read");
-    }
     mesh.SetObjectName(name);
     mesh.SetMeshName(name);
-    CObjReader reader(*this, mesh, loadAll);
+    CObjReader reader(m_text, mesh, loadAll);
     if (!reader.Read(start)) {
         return Refuse(mesh, reader.Error());
     }

@@ -5,18 +5,25 @@
 // groups and materials.
 //
 // Reading opens the file with OpenTextRead, writing with OpenTextWrite; the caller closes it.
+// The first operation that needs the file's text loads all of it at once (files larger than
+// OBJ_MAX_FILE_BYTES are refused); the object scan and every read then share those bytes.
 // A read that fails leaves the mesh empty and says why in Error(), with the line number when a
 // line is at fault.
 
-#include "platform/CDataFile.h"
 #include "formats/CObjReader.h"
+#include "platform/CDataFile.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 class CAnimation;
 class CMesh;
+
+// Largest file read, in bytes: far beyond what the elements a mesh holds can fill, even as the
+// many objects of an animation, while a file of this size still fits in memory at once.
+constexpr std::int64_t OBJ_MAX_FILE_BYTES = std::int64_t{256} << 20;
 
 // What the user chose to import from a file of several objects.
 struct ObjImportChoice {
@@ -53,8 +60,8 @@ public:
     const std::string& Error() const { return m_error; }
 
     // Opens the file and asks what to import, offering frame names (framesMode) or sequence
-    // names. False when the file cannot be opened (reason given) or the user cancelled (reason
-    // empty).
+    // names. False when the file cannot be opened or read (reason given) or the user cancelled
+    // (reason empty).
     bool OpenForImport(const std::string& path, CPrompter& prompter, bool framesMode,
                        ObjImportChoice& choice, std::string& reason);
     // The reason of the last failed read, never empty.
@@ -66,10 +73,18 @@ protected:
     void ScanObjects() override;
 
 private:
+    // Loads the open file's text once; false, with the reason in m_textFailure, when the file is
+    // too large or cannot be read.
+    bool LoadText();
     bool Refuse(CMesh& mesh, const std::string& reason);
     bool Refuse(CAnimation& animation, const std::string& reason);
 
     // Where each row's reading starts, parallel to the object table.
     std::vector<ObjReadStart> m_starts;
     std::string m_error;
+    // Once loaded: the whole text of the file at m_textPath, or the reason it could not be.
+    bool m_textLoaded = false;
+    std::string m_text;
+    std::string m_textPath;
+    std::string m_textFailure;
 };

@@ -21,19 +21,6 @@ std::string_view WithoutPlus(std::string_view text) {
     return text;
 }
 
-// The field of a corner token between the slash number `slash` and the next one; the last field
-// runs to the end of the token.
-std::string_view CornerField(std::string_view token, int field) {
-    for (int i = 0; i < field; ++i) {
-        std::size_t slash = token.find('/');
-        if (slash == std::string_view::npos) {
-            return {};
-        }
-        token.remove_prefix(slash + 1);
-    }
-    return field < 2 ? token.substr(0, token.find('/')) : token;
-}
-
 // An empty field is absent; any other field must hold a number.
 bool ReadField(std::string_view text, std::optional<long>& value) {
     value.reset();
@@ -46,66 +33,44 @@ bool ReadField(std::string_view text, std::optional<long>& value) {
 
 } // namespace
 
-void CObjLine::Assign(const std::string& text) {
-    m_text = text;
-    m_tokens.clear();
-    std::string_view rest = m_text;
-    while (!rest.empty()) {
-        std::size_t start = 0;
-        while (start < rest.size() && IsSeparator(rest[start])) {
-            ++start;
-        }
-        std::size_t end = start;
-        while (end < rest.size() && !IsSeparator(rest[end])) {
-            ++end;
-        }
-        if (end > start) {
-            m_tokens.push_back(rest.substr(start, end - start));
-        }
-        rest.remove_prefix(end);
-    }
-}
-
-bool CObjLine::IsSkipped() const {
-    return m_tokens.empty() || m_tokens.front().front() == '#';
-}
-
-bool CObjLine::IsTooLong() const {
-    return !IsSkipped() && m_text.size() > OBJ_MAX_LINE;
-}
-
-std::string_view CObjLine::Statement() const {
-    return m_tokens.empty() ? std::string_view{} : m_tokens.front();
+void CObjLine::Assign(std::string_view text) {
+    text = text.substr(0, text.find('#'));
+    m_statement = TakeObjToken(text);
+    m_operands = text;
 }
 
 int CObjLine::ElementKind() const {
-    std::string_view statement = Statement();
-    if (statement == "v") {
+    if (m_statement == "v") {
         return OBJ_VERTEX;
     }
-    if (statement == "vt") {
+    if (m_statement == "vt") {
         return OBJ_TEX_VERTEX;
     }
-    return statement == "vn" ? OBJ_NORMAL : -1;
+    return m_statement == "vn" ? OBJ_NORMAL : -1;
 }
 
 int CObjLine::OperandCount() const {
-    return m_tokens.empty() ? 0 : static_cast<int>(m_tokens.size()) - 1;
+    std::string_view rest = m_operands;
+    int count = 0;
+    while (!TakeObjToken(rest).empty()) {
+        ++count;
+    }
+    return count;
 }
 
 std::string_view CObjLine::Operand(int index) const {
-    if (index < 0 || index >= OperandCount()) {
-        return {};
+    std::string_view rest = m_operands;
+    std::string_view token = TakeObjToken(rest);
+    for (int i = 0; i < index && !token.empty(); ++i) {
+        token = TakeObjToken(rest);
     }
-    return m_tokens[static_cast<std::size_t>(index) + 1];
+    return index < 0 ? std::string_view{} : token;
 }
 
 bool CObjLine::ReadNumbers(int count, float* out) const {
-    if (OperandCount() < count) {
-        return false;
-    }
+    std::string_view rest = m_operands;
     for (int i = 0; i < count; ++i) {
-        std::optional<float> value = ParseObjFloat(Operand(i));
+        std::optional<float> value = ParseObjFloat(TakeObjToken(rest));
         if (!value) {
             return false;
         }
@@ -114,11 +79,35 @@ bool CObjLine::ReadNumbers(int count, float* out) const {
     return true;
 }
 
-bool CObjLine::ReadCorner(int index, ObjCornerNumbers& corner) const {
-    std::string_view token = Operand(index);
-    return ReadField(CornerField(token, 0), corner.vertex) && corner.vertex.has_value() &&
-           ReadField(CornerField(token, 1), corner.texture) &&
-           ReadField(CornerField(token, 2), corner.normal);
+std::string_view TakeObjToken(std::string_view& text) {
+    std::size_t start = 0;
+    while (start < text.size() && IsSeparator(text[start])) {
+        ++start;
+    }
+    std::size_t end = start;
+    while (end < text.size() && !IsSeparator(text[end])) {
+        ++end;
+    }
+    std::string_view token = text.substr(start, end - start);
+    text.remove_prefix(end);
+    return token;
+}
+
+// The vertex field runs to the first "/", the texture field from there to the next one, and the
+// normal field takes the rest of the token.
+bool ParseObjCorner(std::string_view token, ObjCornerNumbers& corner) {
+    std::size_t slash = token.find('/');
+    std::string_view vertex = token.substr(0, slash);
+    std::string_view texture;
+    std::string_view normal;
+    if (slash != std::string_view::npos) {
+        std::string_view rest = token.substr(slash + 1);
+        slash = rest.find('/');
+        texture = rest.substr(0, slash);
+        normal = slash != std::string_view::npos ? rest.substr(slash + 1) : std::string_view{};
+    }
+    return ReadField(vertex, corner.vertex) && corner.vertex.has_value() &&
+           ReadField(texture, corner.texture) && ReadField(normal, corner.normal);
 }
 
 int ResolveObjIndex(long number, int count) {

@@ -1,15 +1,13 @@
 #pragma once
-// One line of a Wavefront OBJ file cut into its tokens, with the conversions of its operands.
-// Tokens are separated by blanks and tabs. Numbers are read the same way whatever the user's
+// One line of a Wavefront OBJ file: its statement and its operands, with the conversions of the
+// operands. A "#" starts a comment wherever it stands; the rest of the line is ignored. Tokens
+// are separated by blanks and tabs. Lines of any length are taken whole: the line is a view of
+// the text it was cut from, which must outlive it, and operands are walked rather than stored,
+// so a long line costs no memory of its own. Numbers are read the same way whatever the user's
 // locale, and a token whose text goes on after its number ("1.5abc") keeps the number.
 
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
-
-// Longest statement line read, in characters; longer ones are refused rather than misread.
-constexpr std::size_t OBJ_MAX_LINE = 255;
 
 // The elements the "v", "vt" and "vn" statements add, as indices of per-kind tables.
 enum ObjElementKind { OBJ_VERTEX = 0, OBJ_TEX_VERTEX = 1, OBJ_NORMAL = 2, OBJ_ELEMENT_KINDS = 3 };
@@ -24,30 +22,35 @@ struct ObjCornerNumbers {
 
 class CObjLine {
 public:
-    void Assign(const std::string& text);
+    void Assign(std::string_view text);
 
-    // A line without tokens or whose first token begins with "#" changes nothing.
-    bool IsSkipped() const;
-    // A statement line longer than OBJ_MAX_LINE.
-    bool IsTooLong() const;
-    // The first token ("v", "f", ...); empty for a line without tokens.
-    std::string_view Statement() const;
+    // A line without tokens before its comment changes nothing.
+    bool IsSkipped() const { return m_statement.empty(); }
+    // The first token ("v", "f", ...); empty for a skipped line.
+    std::string_view Statement() const { return m_statement; }
     // The element kind a "v", "vt" or "vn" statement adds; -1 for any other line.
     int ElementKind() const;
-    // Tokens after the statement.
+    // The text after the statement, up to the comment or the end of the line; walk it with
+    // TakeObjToken.
+    std::string_view Operands() const { return m_operands; }
+    // Tokens after the statement, counted or picked by walking the operands.
     int OperandCount() const;
     std::string_view Operand(int index) const;
 
     // The first count operands as finite numbers; false when there are fewer operands or one of
     // them does not begin with a number.
     bool ReadNumbers(int count, float* out) const;
-    // Corner operand index; false when its vertex field is empty or a field holds no number.
-    bool ReadCorner(int index, ObjCornerNumbers& corner) const;
 
 private:
-    std::string m_text;
-    std::vector<std::string_view> m_tokens;
+    std::string_view m_statement;
+    std::string_view m_operands;
 };
+
+// Takes the first token off text (with the blanks and tabs before it); empty when none is left.
+std::string_view TakeObjToken(std::string_view& text);
+
+// The fields of a corner token; false when its vertex field is empty or a field holds no number.
+bool ParseObjCorner(std::string_view token, ObjCornerNumbers& corner);
 
 // The 0-based index an OBJ number names among count items read so far: k >= 1 is item k - 1,
 // k < 0 is item count + k (-1 the last one read). -1 when the number names no item read.

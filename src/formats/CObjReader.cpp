@@ -1,7 +1,7 @@
 #include "formats/CObjReader.h"
 
 #include "mesh/CMesh.h"
-#include "platform/CStdioFile.h"
+#include "platform/CTextLines.h"
 
 #include <algorithm>
 
@@ -11,6 +11,8 @@ const char* const ELEMENT_NAMES[OBJ_ELEMENT_KINDS] = {"vertex", "texture vertex"
 const char* const ELEMENT_PLURALS[OBJ_ELEMENT_KINDS] = {"vertices", "texture vertices", "normals"};
 const char* const ELEMENT_STATEMENTS[OBJ_ELEMENT_KINDS] = {"v", "vt", "vn"};
 const int ELEMENT_NUMBERS[OBJ_ELEMENT_KINDS] = {3, 2, 3};
+// A face of more corners makes more triangles than a mesh holds.
+constexpr int MAX_FACE_CORNERS = MESH_MAX_ELEMENTS + 2;
 
 float Clamp01(float value) {
     return std::clamp(value, 0.0f, 1.0f);
@@ -18,17 +20,13 @@ float Clamp01(float value) {
 
 } // namespace
 
-CObjReader::CObjReader(CStdioFile& file, CMesh& mesh, bool loadAll)
-    : m_file(file), m_mesh(mesh), m_loadAll(loadAll), m_currentGroup(MESH_NONE),
+CObjReader::CObjReader(std::string_view text, CMesh& mesh, bool loadAll)
+    : m_text(text), m_mesh(mesh), m_loadAll(loadAll), m_currentGroup(MESH_NONE),
       m_currentVertexGroup(MESH_NONE) {}
 
 bool CObjReader::Fail(const std::string& reason) {
     m_error = "line " + std::to_string(m_line) + ": " + reason;
     return false;
-}
-
-bool CObjReader::FailTooLong() {
-    return Fail("the line is longer than " + std::to_string(OBJ_MAX_LINE) + " characters");
 }
 
 bool CObjReader::FailFull(int kind) {
@@ -39,16 +37,14 @@ bool CObjReader::Read(const ObjReadStart& start) {
     m_line = start.line - 1;
     m_fileCounts = start.counts;
     m_prefix = start.counts;
-    std::string text;
+    CTextLines lines(m_text, static_cast<std::size_t>(start.offset));
+    std::string_view text;
     CObjLine line;
-    while (m_file.ReadLine(text)) {
+    while (lines.Next(text)) {
         ++m_line;
         line.Assign(text);
         if (line.IsSkipped()) {
             continue;
-        }
-        if (line.IsTooLong()) {
-            return FailTooLong();
         }
         Outcome outcome = Execute(line);
         if (outcome == Outcome::Failed) {
@@ -105,9 +101,12 @@ CObjReader::Outcome CObjReader::Object(const CObjLine& line) {
 void CObjReader::Group(const CObjLine& line) {
     m_groupMark = m_mesh.TriGroupCount();
     m_currentGroup = MESH_NONE;
-    int names = std::max(line.OperandCount(), 1);
-    for (int i = 0; i < names; ++i) {
-        std::string_view name = line.OperandCount() > 0 ? line.Operand(i) : "default";
+    std::string_view rest = line.Operands();
+    std::string_view name = TakeObjToken(rest);
+    if (name.empty()) {
+        name = "default";
+    }
+    for (; !name.empty(); name = TakeObjToken(rest)) {
         int group = m_mesh.FindTriGroup(name);
         m_currentGroup = group != MESH_NONE ? group : m_mesh.CreateTriGroup(name);
     }
@@ -243,12 +242,12 @@ bool CObjReader::MeshIndex(int kind, long number, int corner, int& index) {
 }
 
 // An absent texture or normal field keeps index 0, as a corner without those fields does.
-bool CObjReader::ReadCorner(const CObjLine& line, int corner,
+bool CObjReader::ReadCorner(std::string_view token, int corner,
                             std::array<int, OBJ_ELEMENT_KINDS>& out) {
     ObjCornerNumbers numbers;
-    if (!line.ReadCorner(corner, numbers)) {
-        return Fail("corner " + std::to_string(corner + 1) + " (\"" +
-                    std::string(line.Operand(corner)) + "\") is not a corner");
+    if (!ParseObjCorner(token, numbers)) {
+        return Fail("corner " + std::to_string(corner + 1) + " (\"" + std::string(token) +
+                    "\") is not a corner");
     }
     const std::optional<long>* fields[OBJ_ELEMENT_KINDS] = {&numbers.vertex, &numbers.texture,
                                                             &numbers.normal};
@@ -272,16 +271,21 @@ CObjReader::Outcome CObjReader::Face(const CObjLine& line) {
         Fail("a face needs at least three corners");
         return Outcome::Failed;
     }
-    std::vector<std::array<int, OBJ_ELEMENT_KINDS>> corners(static_cast<std::size_t>(cornerCount));
+    if (cornerCount > MAX_FACE_CORNERS) {
+        Fail("more than " + std::to_string(MESH_MAX_ELEMENTS) + " triangles");
+        return Outcome::Failed;
+    }
+    m_corners.resize(static_cast<std::size_t>(cornerCount));
+    std::string_view rest = line.Operands();
     for (int i = 0; i < cornerCount; ++i) {
-        if (!ReadCorner(line, i, corners[static_cast<std::size_t>(i)])) {
+        if (!ReadCorner(TakeObjToken(rest), i, m_corners[static_cast<std::size_t>(i)])) {
             return Outcome::Failed;
         }
     }
-    for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
-        const auto& a = corners[0];
-        const auto& b = corners[i];
-        const auto& c = corners[i + 1];
+    for (std::size_t i = 1; i + 1 < m_corners.size(); ++i) {
+        const auto& a = m_corners[0];
+        const auto& b = m_corners[i];
+        const auto& c = m_corners[i + 1];
         int triangle = m_mesh.AddTriangle(a[OBJ_VERTEX], b[OBJ_VERTEX], c[OBJ_VERTEX]);
         if (triangle < 0) {
             Fail("more than " + std::to_string(MESH_MAX_ELEMENTS) + " triangles");
@@ -297,27 +301,22 @@ CObjReader::Outcome CObjReader::Face(const CObjLine& line) {
     return Outcome::Continue;
 }
 
-// Fills the slots of earlier objects' elements from the lines before the reading's start.
+// Fills the slots of earlier objects' elements from the lines before the reading's start. The
+// object scan counted those lines in the same text, so every slot finds its line.
 bool CObjReader::FillBorrowed(const ObjReadStart& start) {
     std::size_t pending = 0;
     for (const auto& borrowed : m_borrowed) {
         pending += borrowed.size();
     }
-    if (pending == 0) {
-        return true;
-    }
-    if (!m_file.Seek(0)) {
-        m_error = "the file could not be read again";
-        return false;
-    }
     std::array<int, OBJ_ELEMENT_KINDS> counts{};
-    std::string text;
+    CTextLines lines(m_text.substr(0, static_cast<std::size_t>(start.offset)));
+    std::string_view text;
     CObjLine line;
     m_line = 0;
-    while (pending > 0 && m_file.GetPosition() < start.offset && m_file.ReadLine(text)) {
+    while (pending > 0 && lines.Next(text)) {
         ++m_line;
         line.Assign(text);
-        int kind = line.IsSkipped() ? -1 : line.ElementKind();
+        int kind = line.ElementKind();
         if (kind < 0) {
             continue;
         }
@@ -326,18 +325,11 @@ bool CObjReader::FillBorrowed(const ObjReadStart& start) {
             continue;
         }
         std::array<float, 3> value;
-        if (line.IsTooLong()) {
-            return FailTooLong();
-        }
         if (!ParseElement(line, kind, value)) {
             return false;
         }
         StoreElement(kind, found->second, value);
         --pending;
-    }
-    if (pending > 0) {
-        m_error = "the file changed while it was read";
-        return false;
     }
     return true;
 }

@@ -4,8 +4,8 @@
 // Corner numbers count the file's "v", "vt" and "vn" lines from the start of the file, also when
 // one object of a file is read; a corner that names an element of an earlier object takes a copy
 // of that element into the mesh. A corner that names nothing read so far, a statement without
-// its operands, a statement line longer than OBJ_MAX_LINE or more elements than the mesh holds
-// fail the read with the line number in the reason.
+// its operands or more elements than the mesh holds fail the read with the line number in the
+// reason.
 
 #include "formats/CObjLine.h"
 #include "mesh/CMesh.h"
@@ -13,10 +13,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
-
-class CStdioFile;
 
 // Where the reading of an object begins: the file offset, the number of that line in the file
 // (counted from 1) and how many elements of each kind lie before it.
@@ -28,11 +27,12 @@ struct ObjReadStart {
 
 class CObjReader {
 public:
-    // loadAll reads the whole file (vertex groups from "o", "g" ignored); otherwise one object,
-    // up to the next "o" statement. The mesh must be empty.
-    CObjReader(CStdioFile& file, CMesh& mesh, bool loadAll);
+    // text is the whole file, which must outlive the reader. loadAll reads all of it (vertex
+    // groups from "o", "g" ignored); otherwise one object, up to the next "o" statement. The mesh
+    // must be empty.
+    CObjReader(std::string_view text, CMesh& mesh, bool loadAll);
 
-    // Reads from start, which the file must be positioned at, and completes the mesh's defaults.
+    // Reads from start and completes the mesh's defaults.
     // False with Error() set; the mesh then holds what was read so far and must be cleared.
     bool Read(const ObjReadStart& start);
     const std::string& Error() const { return m_error; }
@@ -46,7 +46,7 @@ private:
     Outcome UseMaterial(const CObjLine& line);
     Outcome Element(const CObjLine& line, int kind);
     Outcome Face(const CObjLine& line);
-    bool ReadCorner(const CObjLine& line, int corner, std::array<int, OBJ_ELEMENT_KINDS>& out);
+    bool ReadCorner(std::string_view token, int corner, std::array<int, OBJ_ELEMENT_KINDS>& out);
     bool MeshIndex(int kind, long number, int corner, int& index);
     bool ParseElement(const CObjLine& line, int kind, std::array<float, 3>& value);
     int AddElement(int kind, const std::array<float, 3>& value);
@@ -55,10 +55,9 @@ private:
     bool FillBorrowed(const ObjReadStart& start);
     bool Finish();
     bool Fail(const std::string& reason);
-    bool FailTooLong();
     bool FailFull(int kind);
 
-    CStdioFile& m_file;
+    std::string_view m_text;
     CMesh& m_mesh;
     bool m_loadAll;
     std::string m_error;
@@ -78,4 +77,6 @@ private:
     std::array<std::vector<int>, OBJ_ELEMENT_KINDS> m_own;
     // Earlier elements copied into the mesh: file index -> mesh index, filled in at the end.
     std::array<std::unordered_map<int, int>, OBJ_ELEMENT_KINDS> m_borrowed;
+    // The corners of the face being read, kept from face to face.
+    std::vector<std::array<int, OBJ_ELEMENT_KINDS>> m_corners;
 };

@@ -60,6 +60,20 @@ bool CStdioFile::ReadLine(std::string& line) {
     return any;
 }
 
+bool CStdioFile::ReadWhole(std::string& bytes) {
+    bytes.clear();
+    std::int64_t length = GetLength();
+    if (length < 0 || !Seek(0)) {
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(length));
+    if (Read(bytes.data(), bytes.size()) != bytes.size()) {
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
 bool CStdioFile::Seek(std::int64_t offset, int origin) {
     return m_file != nullptr && std::fseek(m_file, static_cast<long>(offset), origin) == 0;
 }

@@ -32,6 +32,9 @@ public:
     bool WriteString(const std::string& text);
     // Reads one line without its line end; false at the end of the file with nothing read.
     bool ReadLine(std::string& line);
+    // Reads the whole file, from its start, into bytes in one go; false (bytes empty) when it
+    // could not all be read. Callers bound GetLength first: this allocates that much.
+    bool ReadWhole(std::string& bytes);
 
     bool Seek(std::int64_t offset, int origin = SEEK_SET);
     std::int64_t GetPosition() const;

@@ -90,6 +90,14 @@ void ExpectValidIndices(const CMesh& mesh) {
     }
 }
 
+std::string Repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
 std::string Lines(std::initializer_list<const char*> lines) {
     std::string text;
     for (const char* line : lines) {
@@ -316,8 +324,10 @@ TEST(ObjRead, FaultsFailWithTheirLineAndLeaveTheMeshEmpty) {
         {"short normal", "vn 1 0\n", "line 1: a \"vn\" statement needs 3 numbers"},
         {"nameless material", triangle + "usemtl\n", "line 4: a \"usemtl\" statement without"},
         {"nameless object", "o\n" + triangle, "line 1: an \"o\" statement without a name"},
-        {"long statement", triangle + "g " + std::string(254, 'g') + "\n",
-         "line 4: the line is longer than 255 characters"},
+        {"comment in a corner's place", triangle + "f 1 2 #3\n",
+         "line 4: a face needs at least three corners"},
+        {"face of more triangles than a mesh holds", triangle + "f" + Repeated(" 1", 8195) + "\n",
+         "line 4: more than 8192 triangles"},
         {"empty file", "", "the object holds no vertices"},
         {"only comments", "# nothing\n\n", "the object holds no vertices"},
     };
@@ -340,6 +350,115 @@ TEST(ObjRead, LongCommentsAreSkipped) {
     ReadResult read = ReadText(text, *mesh);
     EXPECT_TRUE(read.ok) << read.error;
     EXPECT_EQ(mesh->TriangleCount(), 1);
+}
+
+// Lines are read whole whatever their length, and a "#" ends the statement wherever it stands.
+TEST(ObjRead, LinesOfAnyLengthAndCommentsAfterStatementsRead) {
+    std::string manyVertices;
+    std::string bigFace = "f";
+    for (int i = 1; i <= 936; ++i) {
+        manyVertices += "v " + std::to_string(i) + " " + std::to_string(i % 7) + " 0\n";
+        bigFace += " " + std::to_string(i);
+    }
+    const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    const std::string longName(300, 'n');
+    struct Case {
+        const char* label;
+        std::string text;
+        int triangles;
+        std::array<int, 3> lastTriangle;
+        std::string firstGroup;
+    };
+    const Case cases[] = {
+        {"face of 936 corners",
+         manyVertices + "g ring\n" + bigFace + "\n",
+         934,
+         {0, 934, 935},
+         "ring"},
+        {"comment after the corners", triangle + "f 1 2 3 # tri\n", 1, {0, 1, 2}, "default"},
+        {"comment against the last corner", triangle + "f 3 2 1# tri\n", 1, {2, 1, 0}, "default"},
+        {"comments after elements and group",
+         "v 0 0 0 # origin\nv 1 0 0#x\nv 0 1 0\t# y\ng top # the top\nf 1 2 3\n",
+         1,
+         {0, 1, 2},
+         "top"},
+        {"group name of 300 characters",
+         triangle + "g " + longName + "\nf 1 2 3\n",
+         1,
+         {0, 1, 2},
+         longName.substr(0, 31)},
+        {"ignored statement of 5000 characters",
+         triangle + "l" + Repeated(" 1 2", 1250) + "\nf 1 2 3\n",
+         1,
+         {0, 1, 2},
+         "default"},
+        {"vertex line padded to 1000 characters",
+         "v 0 0 0" + std::string(993, ' ') + "\n" + "v 1 0 0\nv 0 1 0\nf 1 2 3\n",
+         1,
+         {0, 1, 2},
+         "default"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto mesh = WorkingMesh();
+        ReadResult read = ReadText(c.text, *mesh);
+        ASSERT_TRUE(read.ok) << read.error;
+        std::vector<std::array<int, 3>> triangles = Triangles(*mesh);
+        ASSERT_EQ(static_cast<int>(triangles.size()), c.triangles);
+        EXPECT_EQ(triangles.back(), c.lastTriangle);
+        EXPECT_EQ(mesh->TriGroupName(mesh->TriangleGroup(0)), c.firstGroup);
+        ExpectValidIndices(*mesh);
+    }
+}
+
+TEST(ObjRead, CommentsEndObjectAndMaterialNames) {
+    auto mesh = WorkingMesh();
+    ReadResult read = ReadText(
+        Lines({"o crate # the box", "v 0 0 0", "v 1 0 0", "v 0 1 0", "usemtl wood#2", "f 1 2 3"}),
+        *mesh);
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(mesh->ObjectName(), "crate");
+    EXPECT_EQ(TriangleMaterials(*mesh), std::vector<std::string>{"wood"});
+}
+
+// Names beyond a full group table add no group; the last name still decides the current group.
+TEST(ObjRead, AGroupLineBeyondTheTableKeepsItsLastName) {
+    std::string names;
+    for (int i = 0; i < MESH_MAX_GROUPS + 6; ++i) {
+        names += " " + std::to_string(i);
+    }
+    const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    struct Case {
+        std::string last; // after the 70 names
+        int group;        // of the triangle
+    };
+    const Case cases[] = {{"", MESH_NONE}, {" 5", 5}, {" 63", 63}, {" 64", MESH_NONE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        auto mesh = WorkingMesh();
+        ReadResult read = ReadText(triangle + "g" + names + c.last + "\nf 1 2 3\n", *mesh);
+        ASSERT_TRUE(read.ok) << read.error;
+        EXPECT_EQ(mesh->TriGroupCount(), MESH_MAX_GROUPS);
+        EXPECT_EQ(mesh->TriangleGroup(0), c.group);
+    }
+}
+
+// A file larger than any model can need is refused before a byte of it is read.
+TEST(ObjRead, AnAbsurdlyLargeFileIsRefusedWithItsReason) {
+    std::string path = WriteFile(TestFolder() / "huge.obj", TWO_OBJECTS);
+    std::filesystem::resize_file(path, OBJ_MAX_FILE_BYTES + 1);
+    const std::string reason = "the file is larger than 256 MB";
+    CObjFile file;
+    CScriptedPrompter prompter;
+    ObjImportChoice choice;
+    std::string why;
+    EXPECT_FALSE(file.OpenForImport(path, prompter, true, choice, why));
+    EXPECT_EQ(why, reason);
+    EXPECT_TRUE(prompter.Questions().empty());
+    auto mesh = WorkingMesh();
+    EXPECT_FALSE(file.ReadMesh(*mesh, 0, true));
+    EXPECT_EQ(file.Error(), reason);
+    EXPECT_EQ(mesh->VertexCount(), 0);
 }
 
 TEST(ObjRead, ObjectChoicesOutsideTheTableAreRefused) {
@@ -772,6 +891,8 @@ TEST(ObjTestdata, KnownFilesGiveKnownResults) {
         {"arbitrary-faces.obj", true, 1 + 3 * 2 + 2 + 3 + 4 + 1, ""},
         {"box.obj", true, 12, ""},
         {"issue-319-002.obj", true, 3 + 5 + 6, ""},
+        // One face of 66 corners on a line of 388 characters.
+        {"concave_polygon.obj", true, 66 - 2, ""},
         {"empty.obj", false, 0, "the file holds no vertices"},
         {"box_UTF16BE.obj", false, 0, "the file holds no vertices"},
         {"invalid-relative-vertex-index.obj", false, 0, "line 1: corner 1 names vertex -4"},

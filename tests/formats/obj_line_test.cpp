@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,34 +19,55 @@ std::vector<std::string> Tokens(const CObjLine& line) {
     return tokens;
 }
 
-TEST(ObjLine, CutsAtBlanksAndTabsAndKnowsSkippedAndLongLines) {
+// A line is skipped exactly when no token stands before its comment.
+TEST(ObjLine, CutsAtBlanksAndTabsAndEndsAtAComment) {
+    std::string corners;
+    std::vector<std::string> fan = {"f"};
+    for (int i = 1; i <= 936; ++i) {
+        corners += " " + std::to_string(i) + "/" + std::to_string(i);
+        fan.push_back(std::to_string(i) + "/" + std::to_string(i));
+    }
     struct Case {
         std::string text;
         std::vector<std::string> tokens;
-        bool skipped;
-        bool tooLong;
     };
     const Case cases[] = {
-        {"v 1 2 3", {"v", "1", "2", "3"}, false, false},
-        {"\t f  1/2/3\t4//5 ", {"f", "1/2/3", "4//5"}, false, false},
-        {"", {}, true, false},
-        {" \t ", {}, true, false},
-        {"# a comment", {"#", "a", "comment"}, true, false},
-        {"#no blank", {"#no", "blank"}, true, false},
-        {"usemtl\tmy\tskin", {"usemtl", "my", "skin"}, false, false},
-        {"g " + std::string(253, 'n'), {"g", std::string(253, 'n')}, false, false},
-        {"g " + std::string(254, 'n'), {"g", std::string(254, 'n')}, false, true},
-        {"# " + std::string(1000, 'c'), {"#", std::string(1000, 'c')}, true, false},
-        {std::string(300, ' '), {}, true, false},
+        {"v 1 2 3", {"v", "1", "2", "3"}},
+        {"\t f  1/2/3\t4//5 ", {"f", "1/2/3", "4//5"}},
+        {"", {}},
+        {" \t ", {}},
+        {"# a comment", {}},
+        {"#no blank", {}},
+        {"  \t# indented comment", {}},
+        {"f 1 2 3 # tri", {"f", "1", "2", "3"}},
+        {"f 1 2 3# tri # again", {"f", "1", "2", "3"}},
+        {"usemtl skin#2", {"usemtl", "skin"}},
+        {"o#name", {"o"}},
+        {"usemtl\tmy\tskin", {"usemtl", "my", "skin"}},
+        {"g " + std::string(254, 'n'), {"g", std::string(254, 'n')}},
+        {"g " + std::string(5000, 'n') + " x", {"g", std::string(5000, 'n'), "x"}},
+        {"f" + corners, fan},
+        {"# " + std::string(1000, 'c'), {}},
+        {std::string(300, ' '), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
         CObjLine line;
         line.Assign(c.text);
         EXPECT_EQ(Tokens(line), c.tokens);
-        EXPECT_EQ(line.IsSkipped(), c.skipped);
-        EXPECT_EQ(line.IsTooLong(), c.tooLong);
+        EXPECT_EQ(line.OperandCount(), std::max(static_cast<int>(c.tokens.size()) - 1, 0));
+        EXPECT_EQ(line.IsSkipped(), c.tokens.empty());
     }
+}
+
+TEST(ObjLine, TokensAreTakenOneByOneOffTheFront) {
+    std::string_view rest = " \tab  c\t";
+    std::vector<std::string> taken;
+    for (std::string_view token = TakeObjToken(rest); !token.empty(); token = TakeObjToken(rest)) {
+        taken.emplace_back(token);
+    }
+    EXPECT_EQ(taken, (std::vector<std::string>{"ab", "c"}));
+    EXPECT_EQ(rest, "");
 }
 
 TEST(ObjLine, ReadsNumbersOrRefusesOperandsThatAreNone) {
@@ -106,10 +128,8 @@ TEST(ObjLine, CornerFieldsAreVertexTextureNormalAndEmptyOnesAbsent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.token);
-        CObjLine line;
-        line.Assign("f " + c.token);
         ObjCornerNumbers corner;
-        ASSERT_EQ(line.ReadCorner(0, corner), c.ok);
+        ASSERT_EQ(ParseObjCorner(c.token, corner), c.ok);
         if (c.ok) {
             EXPECT_EQ(corner.vertex, c.vertex);
             EXPECT_EQ(corner.texture, c.texture);
