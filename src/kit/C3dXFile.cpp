@@ -1,6 +1,7 @@
 #include "kit/C3dXFile.h"
 
 #include "kit/C3dShape.h"
+#include "kit/C3dXFaceCheck.h"
 #include "kit/C3dXReply.h"
 
 #include <assimp/Importer.hpp>
@@ -9,11 +10,15 @@
 #include <assimp/scene.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
+
+// Larger files are left to the reader's own checks rather than held in memory twice.
+constexpr std::size_t FACE_CHECK_BYTES = std::size_t(64) << 20;
 
 // Runs in the child: assimp's arrays, copied as they are. Assimp keeps its own internal
 // right-handed convention; converting back to left-handed restores the file's coordinates, its
@@ -203,6 +208,31 @@ std::string OutcomeReason(ChildOutcome outcome) {
     }
 }
 
+// The file's bytes, or none beyond FACE_CHECK_BYTES (such a file goes to the reader unchecked).
+bool ReadForFaceCheck(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    std::uint8_t buffer[65536];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            close(fd);
+            return false;
+        }
+        if (bytes.size() + std::size_t(n) > FACE_CHECK_BYTES) {
+            bytes.clear();
+            break;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    close(fd);
+    return true;
+}
+
 } // namespace
 
 namespace C3dXFile {
@@ -233,13 +263,16 @@ bool LoadReply(const std::uint8_t* bytes, std::size_t size, C3dShape& shape, std
 
 bool Load(const std::string& path, C3dShape& shape, std::string& reason,
           const ChildLimits& limits) {
-    // Refuse what cannot be opened here, before any process is started.
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    // What cannot be opened, and a face the reader would drop, are refused here before any
+    // process is started.
+    std::vector<std::uint8_t> file;
+    if (!ReadForFaceCheck(path, file)) {
         reason = "the file could not be opened";
         return false;
     }
-    close(fd);
+    if (FindCornerOutsideVertices(file.data(), file.size(), reason)) {
+        return false;
+    }
     ChildResult child = RunInChild([&path] { return ReadWithAssimp(path); }, limits);
     if (child.outcome != ChildOutcome::Completed) {
         reason = OutcomeReason(child.outcome);

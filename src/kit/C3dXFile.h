@@ -10,10 +10,11 @@
 // without end or loop on a malformed file, and none of that may take the program with it. It
 // hands back its arrays as they are (see C3dXReply.h); checking them and building the shape
 // happen here in the program. Refused, with a reason: a file the reader crashed on, ran out of
-// memory or took too long with, a file the reader itself refuses (its own message), a corner
-// outside its mesh's vertices, a coordinate that is not a finite number, more than MAX_VERTICES
-// vertices or MAX_TRIANGLES triangles in all, a file with no mesh. On failure the shape is left
-// as it was.
+// memory or took too long with, a file the reader itself refuses (its own message), a face
+// corner outside its mesh's vertices (looked for in the file itself, which the reader would drop
+// silently, see C3dXFaceCheck.h, and in the reply), a coordinate that is not a finite number,
+// more than MAX_VERTICES vertices or MAX_TRIANGLES triangles in all, a file with no mesh. On
+// failure the shape is left as it was.
 
 #include "kit/C3dChildProcess.h"
 

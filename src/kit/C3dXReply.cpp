@@ -54,6 +54,10 @@ public:
             return false;
         }
         values.resize(count);
+        if (count == 0) {
+            // An empty vector's data() may be null, which memcpy must not get.
+            return true;
+        }
         std::memcpy(values.data(), m_bytes + m_at, std::size_t(count) * sizeof(T));
         m_at += std::size_t(count) * sizeof(T);
         return true;

@@ -191,6 +191,9 @@ TEST_F(ModelDispatch, DirectXRefusalsKeepTheKitsReason) {
     }
     std::vector<std::pair<std::string, std::string>> cases = {
         {Write("empty.x", ""), "XFile is too small."},
+        {Write("outside.x", "xof 0303txt 0032\nMesh {\n3;\n0;0;0;,\n1;0;0;,\n0;1;0;;\n"
+                            "1;\n3;0,1,3;;\n}\n"),
+         "face 1 of mesh 1 names vertex 3, but the mesh has 3 vertices"},
         {Write("large.x",
                "xof 0303txt 0032\nMesh {\n8193;\n" + vertices + "2731;\n" + faces + "}\n"),
          "the file holds more than 8192 vertices"},

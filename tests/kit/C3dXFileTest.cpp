@@ -131,6 +131,21 @@ TEST(C3dXFile, PolygonsFanAndPointsAndLinesAreLeftOut) {
     EXPECT_EQ(group.indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5}));
 }
 
+// The reader would drop the corner and read the face as a line; the file is refused instead.
+TEST(C3dXFile, AFaceCornerOutsideItsMeshIsRefused) {
+    for (const auto& [corner, reason] :
+         {std::pair{7, "face 2 of mesh 1 names vertex 7, but the mesh has 4 vertices"},
+          std::pair{4, "face 2 of mesh 1 names vertex 4, but the mesh has 4 vertices"}}) {
+        TempXFile file("kit-xfile-outside.x", MeshText({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}},
+                                                       {{0, 1, 2}, {0, 2, corner}}));
+        C3dShape shape;
+        std::string why;
+        EXPECT_FALSE(C3dXFile::Load(file.Path(), shape, why)) << corner;
+        EXPECT_EQ(why, reason);
+        EXPECT_EQ(shape.GetGroupCount(), 0);
+    }
+}
+
 TEST(C3dXFile, RefusesMoreThanTheCapacity) {
     const struct {
         const char* name;

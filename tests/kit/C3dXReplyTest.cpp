@@ -58,6 +58,23 @@ TEST(XReply, RoundTripsMeshesAndRefusals) {
     EXPECT_TRUE(back.meshes.empty());
 }
 
+// Found by fuzzing: an empty array was copied from a null pointer.
+TEST(XReply, EmptyArraysRoundTrip) {
+    XReplyMesh bare;
+    bare.positions = {{1, 2, 3}};
+    XReply reply;
+    reply.meshes = {bare, XReplyMesh{}};
+    std::vector<std::uint8_t> bytes = EncodeXReply(reply);
+    XReply back;
+    std::string reason;
+    ASSERT_TRUE(DecodeXReply(bytes.data(), bytes.size(), back, reason)) << reason;
+    ASSERT_EQ(back.meshes.size(), 2u);
+    EXPECT_EQ(back.meshes[0].positions, bare.positions);
+    EXPECT_TRUE(back.meshes[0].normals.empty());
+    EXPECT_TRUE(back.meshes[1].positions.empty());
+    EXPECT_TRUE(back.meshes[1].corners.empty());
+}
+
 TEST(XReply, EveryCutOrExtendedReplyIsRefused) {
     const std::vector<std::uint8_t> bytes = Encoded(Square());
     for (std::size_t n = 0; n < bytes.size(); ++n) {
