@@ -1,11 +1,19 @@
 #include "kit/C3dXFaceCheck.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t HEADER_SIZE = 16;
+// A compressed file is inflated to at most this much; the reader's limits apply to larger ones.
+constexpr std::size_t MAX_INFLATED = std::size_t(64) << 20;
+// Each MSZIP block is inflated with the previous 32 KB of output as its dictionary.
+constexpr std::size_t MSZIP_WINDOW = 32768;
 
 struct Token {
     enum Kind { End, Word, Open, Close, Separator, Integer, Float, Other } kind = End;
@@ -308,6 +316,54 @@ bool Outside(Lexer lexer, std::string& reason) {
     return true;
 }
 
+// One MSZIP block: a raw deflate stream that must give exactly `plain` bytes.
+bool InflateBlock(z_stream& z, const std::uint8_t* packed, std::size_t packedSize,
+                  std::size_t plain, std::vector<std::uint8_t>& out) {
+    std::size_t dictionary = std::min(out.size(), MSZIP_WINDOW);
+    if (inflateReset(&z) != Z_OK ||
+        (dictionary > 0 && inflateSetDictionary(&z, out.data() + out.size() - dictionary,
+                                                uInt(dictionary)) != Z_OK)) {
+        return false;
+    }
+    std::size_t start = out.size();
+    out.resize(start + plain);
+    z.next_in = const_cast<Bytef*>(packed);
+    z.avail_in = uInt(packedSize);
+    z.next_out = out.data() + start;
+    z.avail_out = uInt(plain);
+    int result = inflate(&z, Z_FINISH);
+    return (result == Z_STREAM_END || result == Z_OK || result == Z_BUF_ERROR) && z.avail_out == 0;
+}
+
+// The body of a compressed file: the whole file's size, then blocks of their inflated size and
+// their packed size (16 bits each), "CK" and the deflate data.
+bool Inflate(const std::uint8_t* bytes, std::size_t size, std::vector<std::uint8_t>& out) {
+    z_stream z{};
+    if (size < 4 || inflateInit2(&z, -MAX_WBITS) != Z_OK) {
+        return false;
+    }
+    bool ok = true;
+    for (std::size_t at = 4; ok && at < size;) {
+        std::uint16_t plain = 0, packed = 0;
+        ok = size - at >= 4;
+        if (ok) {
+            std::memcpy(&plain, bytes + at, 2);
+            std::memcpy(&packed, bytes + at + 2, 2);
+            at += 4;
+            ok = packed >= 2 && packed <= size - at && bytes[at] == 'C' && bytes[at + 1] == 'K' &&
+                 out.size() + plain <= MAX_INFLATED &&
+                 InflateBlock(z, bytes + at + 2, packed - 2u, plain, out);
+            at += packed;
+        }
+    }
+    inflateEnd(&z);
+    return ok;
+}
+
+bool CheckText(const std::uint8_t* body, std::size_t size, std::string& reason) {
+    return Outside(TextLexer(reinterpret_cast<const char*>(body), size), reason);
+}
+
 } // namespace
 
 bool FindCornerOutsideVertices(const std::uint8_t* bytes, std::size_t size, std::string& reason) {
@@ -319,11 +375,19 @@ bool FindCornerOutsideVertices(const std::uint8_t* bytes, std::size_t size, std:
     std::string_view floatBits(reinterpret_cast<const char*>(bytes) + 12, 4);
     const std::uint8_t* body = bytes + HEADER_SIZE;
     std::size_t bodySize = size - HEADER_SIZE;
+    std::size_t floatSize = floatBits == "0032" ? 4 : floatBits == "0064" ? 8 : 0;
     if (encoding == "txt ") {
-        return Outside(TextLexer(reinterpret_cast<const char*>(body), bodySize), reason);
+        return CheckText(body, bodySize, reason);
     }
-    if (encoding == "bin " && (floatBits == "0032" || floatBits == "0064")) {
-        return Outside(BinaryLexer(body, bodySize, floatBits == "0032" ? 4 : 8), reason);
+    if (encoding == "bin " && floatSize != 0) {
+        return Outside(BinaryLexer(body, bodySize, floatSize), reason);
     }
-    return false;
+    std::vector<std::uint8_t> inflated;
+    if ((encoding != "tzip" && (encoding != "bzip" || floatSize == 0)) ||
+        !Inflate(body, bodySize, inflated)) {
+        return false;
+    }
+    return encoding == "tzip"
+               ? CheckText(inflated.data(), inflated.size(), reason)
+               : Outside(BinaryLexer(inflated.data(), inflated.size(), floatSize), reason);
 }

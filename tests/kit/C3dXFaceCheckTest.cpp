@@ -40,12 +40,31 @@ std::string Floats(const std::vector<float>& values) {
     return list;
 }
 
+std::string BinaryBody(std::uint32_t lastCorner);
+
 // The same square in the binary encoding, one quad whose last corner is given.
 std::string BinaryQuad(std::uint32_t lastCorner) {
-    return "xof 0303bin 0032" + Word(0x1f) + Name("Mesh") + Word(0x0a) + Name("nVertices") +
-           Word(0x14) + Word(0x0b) + Name("Mesh") + Word(0x0a) + Integers({4}) +
+    return "xof 0303bin 0032" + BinaryBody(lastCorner);
+}
+
+std::string BinaryBody(std::uint32_t lastCorner) {
+    return Word(0x1f) + Name("Mesh") + Word(0x0a) + Name("nVertices") + Word(0x14) + Word(0x0b) +
+           Name("Mesh") + Word(0x0a) + Integers({4}) +
            Floats({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}) + Integers({1, 4, 0, 1, 2, lastCorner}) +
            Word(0x0b);
+}
+
+// A compressed file ("tzip" or "bzip") of the body, in two MSZIP blocks of stored (not packed)
+// deflate data, so that the second is inflated after the first.
+std::string Compressed(const std::string& encoding, const std::string& body) {
+    std::string file = "xof 0303" + encoding + "0032" + Dword(std::uint32_t(16 + body.size()));
+    std::size_t half = body.size() / 2;
+    for (const std::string& part : {body.substr(0, half), body.substr(half)}) {
+        auto length = std::uint16_t(part.size());
+        file += Word(length) + Word(std::uint16_t(2 + 5 + length)) + "CK" + '\x01' + Word(length) +
+                Word(std::uint16_t(~length)) + part;
+    }
+    return file;
 }
 
 bool Check(const std::string& file, std::string& reason) {
@@ -82,8 +101,13 @@ TEST(XFaceCheck, FindsCornersOutsideTheirMesh) {
         {"binary inside", BinaryQuad(3), ""},
         {"binary beyond", BinaryQuad(9),
          "face 1 of mesh 1 names vertex 9, but the mesh has 4 vertices"},
-        // Compressed files and layouts it cannot follow pass unchecked.
-        {"compressed", "xof 0303bzip0032" + std::string(40, 'x'), ""},
+        {"compressed text inside", Compressed("tzip", TextMesh("a", quad)), ""},
+        {"compressed text beyond", Compressed("tzip", TextMesh("a", " 1;\n 3;0,1,5;;\n")),
+         "face 1 of mesh 1 names vertex 5, but the mesh has 4 vertices"},
+        {"compressed binary beyond", Compressed("bzip", BinaryBody(6)),
+         "face 1 of mesh 1 names vertex 6, but the mesh has 4 vertices"},
+        // What it cannot inflate or follow passes unchecked.
+        {"compressed, not MSZIP", "xof 0303bzip0032" + std::string(40, 'x'), ""},
         {"a mesh it cannot read", TEXT_HEADER + "Mesh { 4; 0;0;0;, oops }", ""},
         {"not a DirectX file", "OFF\n3 1 0\n", ""},
     };
@@ -95,8 +119,8 @@ TEST(XFaceCheck, FindsCornersOutsideTheirMesh) {
 }
 
 TEST(XFaceCheck, EveryPrefixIsReadSafely) {
-    for (const std::string& file :
-         {TEXT_HEADER + TextMesh("a", " 1;\n 4;0,1,2,3;;\n"), BinaryQuad(3)}) {
+    for (const std::string& file : {TEXT_HEADER + TextMesh("a", " 1;\n 4;0,1,2,3;;\n"),
+                                    BinaryQuad(3), Compressed("bzip", BinaryBody(3))}) {
         for (std::size_t n = 0; n <= file.size(); ++n) {
             // Copied, so that a read past the prefix is one past an allocation of its own.
             std::vector<std::uint8_t> prefix(file.begin(), file.begin() + std::ptrdiff_t(n));
