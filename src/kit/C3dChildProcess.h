@@ -4,7 +4,9 @@
 // (crash, allocate without end, loop) ends in the child, and the caller learns which it was.
 //
 // The child's address space may grow by at most memoryBytes beyond what it inherited; an
-// allocation through operator new that fails there ends the child as OutOfMemory. The parent
+// allocation through operator new that fails there ends the child as OutOfMemory. (Under
+// AddressSanitizer, whose allocator reserves its space up front and dies rather than fail, only
+// large allocations meet the limit, and the child ends as Crashed.) The parent
 // waits at most `time` for the child to finish, then kills it. Output beyond outputBytes kills
 // the child too. The child's standard output goes to /dev/null; its standard error stays, so a
 // sanitizer's report on the child's own code is seen.
