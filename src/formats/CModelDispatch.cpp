@@ -90,8 +90,7 @@ bool TakeKitShape(const CBodyShape& shape, CMesh& temporary, MeshIoFailure& fail
 
 bool ReadX(const std::string& path, CMesh& temporary, MeshIoFailure& failure) {
     CBodyShape shape;
-    if (!C3dXFile::Load(path, shape)) {
-        failure.reason = "the file is not a DirectX model this program can read";
+    if (!C3dXFile::Load(path, shape, failure.reason)) {
         return false;
     }
     return TakeKitShape(shape, temporary, failure);

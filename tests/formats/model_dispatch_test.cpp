@@ -1,5 +1,5 @@
-#include "mesh/CMesh.h"
 #include "formats/CModelDispatch.h"
+#include "mesh/CMesh.h"
 
 #include "CScriptedPrompter.h"
 #include "CTempFolderTest.h"
@@ -150,34 +150,70 @@ TEST_F(ModelDispatch, ExportIntoAMissingFolderFailsWithAReason) {
     EXPECT_FALSE(failure.Cancelled());
 }
 
-// A ".x" model comes in through the kit's loading: triangles only, one texture vertex per
-// vertex kept as 0..1, and the default group and material so that it shows.
-TEST_F(ModelDispatch, DirectXImportTakesTrianglesAndRefusesOtherFaces) {
+// A ".x" model comes in through the kit's loading: triangles (a quad as two), one texture
+// vertex per vertex kept as 0..1, and the default group and material so that it shows.
+TEST_F(ModelDispatch, DirectXImportTakesTrianglesAndQuads) {
     const std::string header = "xof 0303txt 0032\nMesh {\n 4;\n 0.0;0.0;0.0;,\n 1.0;0.0;0.0;,\n"
                                " 1.0;1.0;0.0;,\n 0.0;1.0;0.0;;\n";
     const std::string texCoords = " MeshTextureCoords {\n  4;\n  0.0;0.0;,\n  1.0;0.0;,\n"
                                   "  1.0;1.0;,\n  0.0;1.0;;\n }\n";
-    std::string triangles =
-        Write("tris.x", header + " 2;\n 3;0,1,2;,\n 3;0,2,3;;\n" + texCoords + "}\n");
-    std::string quad = Write("quad.x", header + " 1;\n 4;0,1,2,3;;\n" + texCoords + "}\n");
-
-    CMesh mesh;
-    MeshIoFailure failure;
-    m_prompter.QueueText("crate");
-    ASSERT_TRUE(ImportMesh(mesh, triangles, m_prompter, failure)) << failure.reason;
-    EXPECT_EQ(mesh.VertexCount(), 4);
-    EXPECT_EQ(mesh.TriangleCount(), 2);
-    EXPECT_EQ(mesh.TexVertexCount(), 4);
-    EXPECT_EQ(mesh.TriGroupCount(), 1);
-    EXPECT_EQ(mesh.MaterialCount(), 1);
-    for (const MeshTexVertex& texVertex : mesh.TexVertices()) {
-        EXPECT_GE(texVertex.u, 0.0f);
-        EXPECT_LE(texVertex.u, 1.0f);
-        EXPECT_GE(texVertex.v, 0.0f);
-        EXPECT_LE(texVertex.v, 1.0f);
+    for (const std::string& faces :
+         {std::string(" 2;\n 3;0,1,2;,\n 3;0,2,3;;\n"), std::string(" 1;\n 4;0,1,2,3;;\n")}) {
+        std::string path = Write("model.x", header + faces + texCoords + "}\n");
+        CMesh mesh;
+        MeshIoFailure failure;
+        m_prompter.QueueText("crate");
+        ASSERT_TRUE(ImportMesh(mesh, path, m_prompter, failure)) << faces << failure.reason;
+        EXPECT_EQ(mesh.VertexCount(), 4) << faces;
+        EXPECT_EQ(mesh.TriangleCount(), 2) << faces;
+        EXPECT_EQ(mesh.TexVertexCount(), 4) << faces;
+        EXPECT_EQ(mesh.TriGroupCount(), 1) << faces;
+        EXPECT_EQ(mesh.MaterialCount(), 1) << faces;
+        EXPECT_EQ(mesh.MeshName(), "crate") << faces;
+        for (const MeshTexVertex& texVertex : mesh.TexVertices()) {
+            EXPECT_GE(texVertex.u, 0.0f);
+            EXPECT_LE(texVertex.u, 1.0f);
+            EXPECT_GE(texVertex.v, 0.0f);
+            EXPECT_LE(texVertex.v, 1.0f);
+        }
     }
+}
 
-    EXPECT_FALSE(ImportMesh(mesh, quad, m_prompter, failure));
-    EXPECT_NE(failure.reason.find("not a triangle"), std::string::npos) << failure.reason;
-    EXPECT_EQ(mesh.MeshName(), "crate");
+// The kit's reason for refusing a ".x" file is the import's, and the mesh stays as it was.
+TEST_F(ModelDispatch, DirectXRefusalsKeepTheKitsReason) {
+    // 2731 triangles of their own corners: 8193 vertices.
+    std::string vertices, faces;
+    for (int t = 0; t < 2731; ++t) {
+        vertices += std::to_string(t) + ";0;0;," + std::to_string(t) + ";1;0;," +
+                    std::to_string(t) + ";0;1;" + (t < 2730 ? ",\n" : ";\n");
+        faces += "3;" + std::to_string(3 * t) + "," + std::to_string(3 * t + 1) + "," +
+                 std::to_string(3 * t + 2) + (t < 2730 ? ";,\n" : ";;\n");
+    }
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {Write("empty.x", ""), "XFile is too small."},
+        {Write("outside.x", "xof 0303txt 0032\nMesh {\n3;\n0;0;0;,\n1;0;0;,\n0;1;0;;\n"
+                            "1;\n3;0,1,3;;\n}\n"),
+         "face 1 of mesh 1 names vertex 3, but the mesh has 3 vertices"},
+        {Write("large.x",
+               "xof 0303txt 0032\nMesh {\n8193;\n" + vertices + "2731;\n" + faces + "}\n"),
+         "the file holds more than 8192 vertices"},
+    };
+    const std::string samples = std::string(QUORVANE_TESTDATA) + "/x/";
+    if (fs::is_directory(samples)) {
+        cases.push_back({samples + "malformed_skinweights_oob.x", "the reader crashed"});
+        cases.push_back({samples + "fromtruespace_bin32.x", ""});
+    }
+    for (const auto& [path, reason] : cases) {
+        CMesh mesh;
+        FillWithTriangle(mesh);
+        MeshIoFailure failure;
+        m_prompter.QueueText("imported");
+        bool imported = bool(ImportMesh(mesh, path, m_prompter, failure));
+        EXPECT_EQ(imported, reason.empty()) << path << ": " << failure.reason;
+        EXPECT_EQ(failure.reason, reason) << path;
+        if (!imported) {
+            EXPECT_EQ(mesh.MeshName(), "previous") << path;
+            EXPECT_EQ(mesh.VertexCount(), 3) << path;
+        }
+    }
 }

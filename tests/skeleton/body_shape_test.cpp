@@ -441,8 +441,8 @@ bool WriteText(const std::string& path, const std::string& text) {
     return file.Open(path, CStdioFile::modeWrite) && file.WriteString(text);
 }
 
-// A real ".x" file through the kit's loading: a quad is refused by the face reading, and texture
-// coordinates come out as the file's fractions.
+// A real ".x" file through the kit's loading: texture coordinates come out as the file's
+// fractions, and a quad reaches the face reading as two triangles.
 TEST(BodyShapeKitReading, LoadedDirectXFiles) {
     const std::string triangles = "xof 0303txt 0032\nMesh m {\n4;\n0;0;0;,\n1;0;0;,\n1;1;0;,\n"
                                   "0;1;0;;\n2;\n3;0,1,2;,\n3;0,2,3;;\n"
@@ -452,7 +452,8 @@ TEST(BodyShapeKitReading, LoadedDirectXFiles) {
     const std::string path = TempPath("body_shape_test.x");
     ASSERT_TRUE(WriteText(path, triangles));
     CBodyShape shape;
-    ASSERT_TRUE(C3dXFile::Load(path, shape));
+    std::string reason;
+    ASSERT_TRUE(C3dXFile::Load(path, shape, reason)) << reason;
     std::vector<MeshTriangle> faces;
     ASSERT_TRUE(shape.ReadKitFaces(faces));
     EXPECT_EQ(faces.size(), 3u);
@@ -465,8 +466,10 @@ TEST(BodyShapeKitReading, LoadedDirectXFiles) {
 
     ASSERT_TRUE(WriteText(path, quad));
     CBodyShape quadShape;
-    ASSERT_TRUE(C3dXFile::Load(path, quadShape));
-    EXPECT_FALSE(quadShape.ReadKitFaces(faces));
+    ASSERT_TRUE(C3dXFile::Load(path, quadShape, reason)) << reason;
+    ASSERT_TRUE(quadShape.ReadKitFaces(faces));
+    const std::vector<MeshTriangle> fan = {{3, {0, 1, 2}}, {3, {0, 2, 3}}, {0, {0, 0, 0}}};
+    EXPECT_EQ(faces, fan);
     std::filesystem::remove(path);
 }
 
@@ -478,13 +481,13 @@ TEST(BodyShapeKitReading, SampleFilesGiveFacesInsideTheirVertices) {
     int read = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         CBodyShape shape;
-        if (!C3dXFile::Load(entry.path().string(), shape)) {
+        std::string reason;
+        if (!C3dXFile::Load(entry.path().string(), shape, reason)) {
             continue;
         }
+        // The kit hands over triangles only.
         std::vector<MeshTriangle> faces;
-        if (!shape.ReadKitFaces(faces)) {
-            continue;
-        }
+        ASSERT_TRUE(shape.ReadKitFaces(faces)) << entry.path();
         ++read;
         ASSERT_FALSE(faces.empty());
         EXPECT_EQ(faces.back().cornerCount, 0) << entry.path();
