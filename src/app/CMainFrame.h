@@ -50,6 +50,8 @@ public:
     static constexpr double DEFAULT_CAMERA_DISTANCE = CCameraFraming::NORMAL_DISTANCE;
     // The wheel's zoom factor per notch towards the model; a notch away divides by it.
     static constexpr double WHEEL_ZOOM_STEP = 0.9;
+    static constexpr double MENU_ZOOM_IN = 0.8;
+    static constexpr double MENU_ZOOM_OUT = 1.25;
     static constexpr double ORBIT_DEGREES_PER_PIXEL = 0.5;
 
     CMainFrame(CPrompter& prompter, CSettings& settings, CStatusSink& status, C3dWnd& wnd3d);
@@ -296,6 +298,11 @@ private:
     void BindFileCommands();
     void BindModelSwitches();
     void BindViewCommands();
+    // The Camera menu: the six presets, each checked while it is the current one, and the zoom
+    // steps, checked by the distance (In below 100, No Zoom at 100, Out above).
+    void BindCameraCommands();
+    // Zoom In / Zoom Out (factor) or No Zoom (factor 0), then the current preset again.
+    void MenuZoom(double factor);
     // Places the scene's camera and sets the clipping planes for the framing.
     void ApplyCamera();
     void OpenRecentFile(std::size_t index);

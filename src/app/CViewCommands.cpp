@@ -8,6 +8,7 @@
 #include "skeleton/CBodyShape.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -44,6 +45,35 @@ void CMainFrame::BindViewCommands() {
             RequestRedraw();
         },
         [this] { return m_skeletonInFront; });
+    BindCameraCommands();
+}
+
+void CMainFrame::BindCameraCommands() {
+    const std::pair<CommandId, int> presets[] = {{ID_CAMERA_FRONT, 0}, {ID_CAMERA_BACK, 1},
+                                                 {ID_CAMERA_RIGHT, 2}, {ID_CAMERA_LEFT, 3},
+                                                 {ID_CAMERA_OVER, 4},  {ID_CAMERA_UNDER, 5}};
+    for (const auto& [command, preset] : presets) {
+        m_commands.Bind(
+            command, [this, preset] { SetCameraView(preset); },
+            [this, preset] { return m_cameraView == preset; });
+    }
+    // The menu's zoom steps re-apply the current preset, as the Camera menu always has; the
+    // wheel keeps an orbit.
+    m_commands.Bind(
+        ID_CAMERA_ZOOM_IN, [this] { MenuZoom(MENU_ZOOM_IN); },
+        [this] { return m_cameraDistance < DEFAULT_CAMERA_DISTANCE; });
+    m_commands.Bind(
+        ID_CAMERA_NO_ZOOM, [this] { MenuZoom(0.0); },
+        [this] { return m_cameraDistance == DEFAULT_CAMERA_DISTANCE; });
+    m_commands.Bind(
+        ID_CAMERA_ZOOM_OUT, [this] { MenuZoom(MENU_ZOOM_OUT); },
+        [this] { return m_cameraDistance > DEFAULT_CAMERA_DISTANCE; });
+}
+
+void CMainFrame::MenuZoom(double factor) {
+    m_cameraDistance =
+        factor == 0.0 ? DEFAULT_CAMERA_DISTANCE : CCameraFraming::Zoom(m_cameraDistance, factor);
+    SetCameraView(m_cameraView);
 }
 
 void CMainFrame::ApplyCamera() {

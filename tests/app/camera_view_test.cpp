@@ -164,6 +164,48 @@ TEST_F(CameraViewTest, WheelZoomsInSmallStepsByTheMenusRule) {
     EXPECT_LT(ModelHeightFraction(), framed);
 }
 
+// The Camera menu: each preset checked while current, the zoom steps checked by the distance,
+// and five steps in then five out come home to exactly 100 around the framed centre.
+TEST_F(CameraViewTest, CameraMenuPresetsAndZoomStepsKeepTheFraming) {
+    OpenBox({-5, 20, -5}, {5, 30, 5});
+    const C3dVector centre{0, 25, 0};
+    const float framed = (CameraPosition() - centre).Length();
+    const CommandId presets[] = {ID_CAMERA_FRONT, ID_CAMERA_BACK, ID_CAMERA_RIGHT,
+                                 ID_CAMERA_LEFT,  ID_CAMERA_OVER, ID_CAMERA_UNDER};
+    for (int preset = 0; preset < 6; ++preset) {
+        RunCommand(presets[preset]);
+        for (int other = 0; other < 6; ++other) {
+            EXPECT_EQ(Frame().m_commands.IsChecked(presets[other]), other == preset) << preset;
+        }
+        EXPECT_TRUE(VectorNear(CameraPosition(),
+                               centre + CCameraPresets::Get(preset).position * framed, 1e-3f));
+    }
+    auto marks = [this] {
+        return std::string{Frame().m_commands.IsChecked(ID_CAMERA_ZOOM_IN) ? 'I' : '-',
+                           Frame().m_commands.IsChecked(ID_CAMERA_NO_ZOOM) ? 'N' : '-',
+                           Frame().m_commands.IsChecked(ID_CAMERA_ZOOM_OUT) ? 'O' : '-'};
+    };
+    EXPECT_EQ(marks(), "-N-");
+    RunCommand(ID_CAMERA_ZOOM_IN);
+    EXPECT_EQ(marks(), "I--");
+    EXPECT_NEAR((CameraPosition() - centre).Length(), framed * 0.8f, 1e-3f);
+    for (int step = 0; step < 4; ++step) {
+        RunCommand(ID_CAMERA_ZOOM_IN);
+    }
+    for (int step = 0; step < 5; ++step) {
+        RunCommand(ID_CAMERA_ZOOM_OUT);
+    }
+    EXPECT_EQ(Frame().m_cameraDistance, 100.0);
+    EXPECT_EQ(marks(), "-N-");
+    RunCommand(ID_CAMERA_ZOOM_OUT);
+    EXPECT_EQ(marks(), "--O");
+    // An orbit ends with a menu zoom step, which looks from the preset again (here Under).
+    Frame().OrbitCamera(30, 10);
+    RunCommand(ID_CAMERA_NO_ZOOM);
+    EXPECT_EQ(marks(), "-N-");
+    EXPECT_TRUE(VectorNear(CameraPosition(), centre + C3dVector{0, -framed, 0}, 1e-3f));
+}
+
 TEST_F(CameraViewTest, MiddleDragsOrbitAndPanSoThatTheModelFollowsTheMouse) {
     OpenBox({-5, -5, -5}, {5, 5, 5});
     const C3dVector centre{0, 0, 0};
