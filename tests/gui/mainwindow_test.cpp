@@ -128,6 +128,14 @@ protected:
 
     QAction* Action(CommandId number) { return m_window->Actions().Action(number); }
 
+    // Presses a key chord in the 3D view as the user would. Shortcuts answer only in the active
+    // window, and with no window manager nothing gives the activation back when a dialog closes.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        QTest::keyClick(&m_window->View(), key, modifiers);
+    }
+
     // Runs a command whose only question is a name, typing name into it.
     void RunNamed(CommandId number, const QString& name) {
         AnswerModals({TypeName(name)});
@@ -346,7 +354,7 @@ TEST_F(MainWindowTest, IdleRendersContinuouslyOrOnlyOnRequestWithCursorChecked) 
     EXPECT_TRUE(m_window->PlaybackTimer().isActive());
     EXPECT_EQ(m_window->PlaybackTimer().interval(), CMainWindow::PLAYBACK_INTERVAL_MS);
     int before = view.FrameCount();
-    QTRY_VERIFY(view.FrameCount() > before + 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.FrameCount() > before + 2; }, 5000));
 
     Action(ID_VIEW_CURSOR)->trigger();
     QTest::qWait(100); // the request made by the command itself is served
@@ -354,7 +362,7 @@ TEST_F(MainWindowTest, IdleRendersContinuouslyOrOnlyOnRequestWithCursorChecked) 
     QTest::qWait(300);
     EXPECT_EQ(view.FrameCount(), resting);
     m_window->Frame().RequestRedraw();
-    QTRY_COMPARE(view.FrameCount(), resting + 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.FrameCount() == resting + 1; }, 5000));
     QTest::qWait(200);
     EXPECT_EQ(view.FrameCount(), resting + 1);
 }
@@ -514,7 +522,8 @@ TEST_F(MainWindowTest, FacesModeClickOnTheModelReportsTheFaceAndMarksItWithAGree
     Open();
     m_window->resize(700, 640);
     CGlView& view = m_window->View();
-    QTRY_COMPARE(view.GetViewport().GetWidth(), view.width());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return view.GetViewport().GetWidth() == view.width(); }, 5000));
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QString path = WriteSquare(folder);
@@ -621,11 +630,9 @@ TEST_F(MainWindowTest, ExitWithUnsavedWorkAsksSaveDiscardOrCancel) {
     EXPECT_TRUE(m_window->isVisible());
 
     // Ctrl+Q is Exit; Discard lets the window close.
-    m_window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     seen = false;
     AnswerModals({AnswerSaveQuestion(QMessageBox::Discard, &seen)});
-    QTest::keyClick(m_window.get(), Qt::Key_Q, Qt::ControlModifier);
+    Press(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(seen);
     EXPECT_FALSE(m_window->isVisible());
 }
@@ -642,15 +649,13 @@ TEST_F(MainWindowTest, CtrlSSavesTheModelAndTheMenusShowTheShortcuts) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QString path = WriteSquare(folder);
-    m_window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     // Ctrl+O opens the model dialog on the types this build reads; the name question says
     // its question inside the dialog.
     QString filter;
     bool questionShown = false;
     AnswerModals(
         {PickFileNotingFilter(path, &filter), TypeNameSeeingQuestion("square", &questionShown)});
-    QTest::keyClick(&m_window->View(), Qt::Key_O, Qt::ControlModifier);
+    Press(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(m_window->Frame().m_model.VertexCount(), 4);
     EXPECT_EQ(filter, "All supported files (*.obj *.x)");
     EXPECT_TRUE(questionShown);
@@ -659,7 +664,7 @@ TEST_F(MainWindowTest, CtrlSSavesTheModelAndTheMenusShowTheShortcuts) {
     QString saved = folder.filePath("saved.obj");
     filter.clear();
     AnswerModals({PickFileNotingFilter(saved, &filter)});
-    QTest::keyClick(&m_window->View(), Qt::Key_S, Qt::ControlModifier);
+    Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(filter, "All supported files (*.obj)");
     ASSERT_TRUE(QFileInfo::exists(saved));
     std::string full = QFile::encodeName(QFileInfo(saved).absoluteFilePath()).toStdString();
@@ -667,7 +672,7 @@ TEST_F(MainWindowTest, CtrlSSavesTheModelAndTheMenusShowTheShortcuts) {
 
     // Then Ctrl+S writes to that path again without asking.
     ASSERT_TRUE(QFile::remove(saved));
-    QTest::keyClick(&m_window->View(), Qt::Key_S, Qt::ControlModifier);
+    Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(QFileInfo::exists(saved));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
