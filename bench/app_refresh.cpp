@@ -23,6 +23,7 @@ public:
     void MessageOk(const std::string&) override {}
     bool MessageOkCancel(const std::string&) override { return false; }
     void Information(const std::string&) override {}
+    SaveChoice AskSaveChanges(const std::string&) override { return SaveChoice::Cancel; }
     std::optional<std::string> AskName(const std::string&, const std::string&) override {
         return std::nullopt;
     }

@@ -3,10 +3,10 @@
 #include "app/CGroupCommands.h"
 #include "app/CMainFrame.h"
 #include "app/CSkeletonCommands.h"
-#include "platform/CPrompter.h"
-#include "platform/PathNames.h"
 #include "formats/CAnimationDispatch.h"
 #include "mesh/MakeUniqueName.h"
+#include "platform/CPrompter.h"
+#include "platform/PathNames.h"
 
 #include <cstdio>
 #include <optional>
@@ -16,7 +16,8 @@ namespace {
 
 void OnImportAnimation(CMainFrame& frame) {
     // The file is chosen here rather than by the import so that a refusal can name it.
-    std::optional<std::string> path = AskAnimationPath(frame.m_prompter);
+    std::optional<std::string> path =
+        AskAnimationPath(frame.m_prompter, AnimationImportKind::Frames);
     if (!path) {
         return;
     }
@@ -38,7 +39,8 @@ void OnImportAnimation(CMainFrame& frame) {
 }
 
 void OnImportSkeleton(CMainFrame& frame) {
-    std::optional<std::string> path = AskAnimationPath(frame.m_prompter);
+    std::optional<std::string> path =
+        AskAnimationPath(frame.m_prompter, AnimationImportKind::Skeleton);
     if (!path) {
         return;
     }

@@ -26,7 +26,18 @@ int ShownFrameIndex(float animTime, int frameCount) {
 } // namespace
 
 bool CMainFrame::ConfirmDiscardChanges() {
-    return !m_modified || m_prompter.MessageOkCancel("Discard unsaved changes?");
+    if (!m_modified) {
+        return true;
+    }
+    switch (m_prompter.AskSaveChanges(UNSAVED_WORK_QUESTION)) {
+    case SaveChoice::Save:
+        return SaveAndReport(false, true, "Saved: %s");
+    case SaveChoice::Discard:
+        return true;
+    case SaveChoice::Cancel:
+        break;
+    }
+    return false;
 }
 
 std::optional<std::string> CMainFrame::ImportBodyParts(const std::string& path,
@@ -155,16 +166,18 @@ void CMainFrame::WriteWithMarkersHidden(const std::function<void()>& write) {
     ShowStatus("%s", said.c_str());
 }
 
-void CMainFrame::SaveAndReport(bool askPath, bool asProject, const char* message) {
+bool CMainFrame::SaveAndReport(bool askPath, bool asProject, const char* message) {
     // Without body parts there is nothing to write, and the markers stay as they are.
     if (m_model.VertexCount() == 0) {
-        return;
+        return false;
     }
+    bool saved = false;
     WriteWithMarkersHidden([&] {
         std::optional<std::string> written = SaveModel(askPath ? std::string() : m_projectPath);
         if (!written) {
             return;
         }
+        saved = true;
         m_recentFiles.Add(*written);
         ShowStatus(message, written->c_str());
         if (asProject) {
@@ -172,6 +185,7 @@ void CMainFrame::SaveAndReport(bool askPath, bool asProject, const char* message
             m_modified = false;
         }
     });
+    return saved;
 }
 
 void CMainFrame::BindFileCommands() {

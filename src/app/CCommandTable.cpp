@@ -20,8 +20,10 @@ CCommandTable::CCommandTable() {
         command.caption = row.caption;
         command.prompt = row.prompt;
     }
-    for (const AcceleratorRow& row : AcceleratorRows()) {
-        m_commands.at(row.number).accelerators.emplace_back(row.keys);
+    for (std::span<const AcceleratorRow> rows : {AcceleratorRows(), DesktopShortcutRows()}) {
+        for (const AcceleratorRow& row : rows) {
+            m_commands.at(row.number).accelerators.emplace_back(row.keys);
+        }
     }
     for (const ToolBarRow& row : ToolBarRows()) {
         m_toolBar.push_back({row.number, row.icon != nullptr ? row.icon : ""});

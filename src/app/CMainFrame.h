@@ -53,6 +53,8 @@ public:
     static constexpr double MENU_ZOOM_IN = 0.8;
     static constexpr double MENU_ZOOM_OUT = 1.25;
     static constexpr double ORBIT_DEGREES_PER_PIXEL = 0.5;
+    static constexpr const char* UNSAVED_WORK_QUESTION =
+        "The model has unsaved changes. Save them before going on?";
 
     CMainFrame(CPrompter& prompter, CSettings& settings, CStatusSink& status, C3dWnd& wnd3d);
     ~CMainFrame();
@@ -104,8 +106,11 @@ public:
     // "&Undo": brings back the snapshot, or says "Can't undo." when there is none.
     void OnUndo();
 
-    // "Discard unsaved changes?" (OK/Cancel) when the model changed since it was last opened or
-    // saved. True when there is nothing to lose or the user agreed.
+    // Before the work is thrown away ("&New", "E&xit", opening a file): when the model changed
+    // since it was last opened or saved, asks UNSAVED_WORK_QUESTION with "Save", "Discard" and
+    // "Cancel". Save runs "&Save" (asking for a file when there is no project path yet). True when
+    // there was nothing to lose, the user discarded, or the save wrote the model; false on Cancel
+    // and on a save that was cancelled or failed, so the command stops and the work stays.
     bool ConfirmDiscardChanges();
     // Reads a model file as the body parts; an empty path lets the user pick one. Unsaved
     // changes are confirmed first. The working set is reset and takes the model only once the
@@ -308,8 +313,8 @@ private:
     void OpenRecentFile(std::size_t index);
     // "&Save" (the project path, asked when empty), "Save &As..." and "Trivial Mesh...": the
     // message shows the path written; asProject makes it the project path and clears the
-    // modified flag.
-    void SaveAndReport(bool askPath, bool asProject, const char* message);
+    // modified flag. True when the model was written.
+    bool SaveAndReport(bool askPath, bool asProject, const char* message);
     void PlaceSaveCopy(CMesh& copy);
     BodyShapeTextures ShapeTextures();
     bool BuildDisplayModel();

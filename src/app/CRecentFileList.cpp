@@ -9,11 +9,16 @@ CRecentFileList::CRecentFileList(CSettings& settings, std::size_t capacity)
 
 void CRecentFileList::Load() {
     m_paths.clear();
-    for (const std::string& path : m_settings.LoadRecentFiles()) {
+    for (const std::string& stored : m_settings.LoadRecentFiles()) {
         if (m_paths.size() == m_capacity) {
             break;
         }
-        if (!path.empty() && std::find(m_paths.begin(), m_paths.end(), path) == m_paths.end()) {
+        if (stored.empty()) {
+            continue;
+        }
+        // Lists written by earlier versions may name one file in two ways.
+        std::string path = CanonicalPath(stored);
+        if (std::find(m_paths.begin(), m_paths.end(), path) == m_paths.end()) {
             m_paths.push_back(path);
         }
     }
@@ -27,8 +32,9 @@ void CRecentFileList::Add(const std::string& path) {
     if (path.empty()) {
         return;
     }
-    // The same file reached through "./" or a relative path must not take two entries.
-    Insert(FullPath(path));
+    // The same file reached through "./", "..", a relative path or a linked folder must not take
+    // two entries.
+    Insert(CanonicalPath(path));
 }
 
 void CRecentFileList::Insert(const std::string& path) {

@@ -13,11 +13,13 @@ class CRecentFileList {
 public:
     explicit CRecentFileList(CSettings& settings, std::size_t capacity = RECENT_FILE_COUNT);
 
-    // Reads the stored list: empty and repeated entries are dropped, at most capacity are kept.
+    // Reads the stored list, each path made canonical: empty and repeated entries are dropped, at
+    // most capacity are kept.
     void Load();
     void Save() const;
 
-    // Puts path (made absolute) first; an entry already in the list moves up instead of doubling.
+    // Puts path first, made absolute and canonical (CanonicalPath), so one file is one entry
+    // however it was named; an entry already in the list moves up instead of doubling.
     void Add(const std::string& path);
     // Forgets entry index (a file that could not be opened); out-of-range indices are ignored.
     void Remove(std::size_t index);

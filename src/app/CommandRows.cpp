@@ -4,12 +4,14 @@ namespace {
 
 const CommandRow kCommandRows[] = {
     // File menu.
-    {ID_FILE_NEW, "&New", "Discard current work and start new work.\nNew"},
+    {ID_FILE_NEW, "&New\tCtrl+N", "Discard current work and start new work.\nNew"},
     {ID_FILE_LOAD, "Load...", "Load a project.\nLoad..."},
-    {ID_FILE_SAVE, "&Save", "Save the current project.\nSave"},
-    {ID_FILE_SAVE_AS, "Save &As...", "Save the current project specifying name.\nSave As..."},
+    {ID_FILE_SAVE, "&Save\tCtrl+S", "Save the current project.\nSave"},
+    {ID_FILE_SAVE_AS, "Save &As...\tCtrl+Shift+S",
+     "Save the current project specifying name.\nSave As..."},
     {ID_IMPORT_ANIMATION, "&Animation...", "Open an animation file.\nOpen Animation..."},
-    {ID_IMPORT_BODY_PARTS, "&Body Parts...", "Open a 3d mesh as body parts.\nOpen Body Parts..."},
+    {ID_IMPORT_BODY_PARTS, "&Body Parts...\tCtrl+O",
+     "Open a 3d mesh as body parts.\nOpen Body Parts..."},
     {ID_IMPORT_EVENTS, "&Events...", "Load all event names from a file.\nOpen Events..."},
     {ID_IMPORT_SKELETON, "&Skeleton...", "Read a skeleton and pose from a file.\nOpen Skeleton..."},
     {ID_IMPORT_TEXTURES, "&Textures...",
@@ -21,7 +23,7 @@ const CommandRow kCommandRows[] = {
     {ID_FILE_MRU_FILE1 + 1, "Recent File", "Open this document"},
     {ID_FILE_MRU_FILE1 + 2, "Recent File", "Open this document"},
     {ID_FILE_MRU_FILE1 + 3, "Recent File", "Open this document"},
-    {ID_APP_EXIT, "E&xit", "Quit the application; prompts to save documents\nExit"},
+    {ID_APP_EXIT, "E&xit\tCtrl+Q", "Quit the application; prompts to save documents\nExit"},
 
     // Edit menu.
     {ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last action\nUndo"},
@@ -375,6 +377,13 @@ const AcceleratorRow kAcceleratorRows[] = {
     {"Home", ID_VIEW_FRAME_MODEL},
 };
 
+// The keys a desktop program on this platform is expected to answer, beyond the accelerator
+// table: none of them is a key of the accelerator table or of the game-style keyboard.
+const AcceleratorRow kDesktopShortcutRows[] = {
+    {"Ctrl+N", ID_FILE_NEW},           {"Ctrl+O", ID_IMPORT_BODY_PARTS}, {"Ctrl+S", ID_FILE_SAVE},
+    {"Ctrl+Shift+S", ID_FILE_SAVE_AS}, {"Ctrl+Q", ID_APP_EXIT},
+};
+
 const ToolBarRow kToolBarRows[] = {
     {ID_FILE_NEW, "new"},
     {ID_IMPORT_BODY_PARTS, "open"},
@@ -412,6 +421,9 @@ std::span<const MenuLayoutLine> MenuLayout() {
 }
 std::span<const AcceleratorRow> AcceleratorRows() {
     return kAcceleratorRows;
+}
+std::span<const AcceleratorRow> DesktopShortcutRows() {
+    return kDesktopShortcutRows;
 }
 std::span<const ToolBarRow> ToolBarRows() {
     return kToolBarRows;

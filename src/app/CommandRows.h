@@ -1,6 +1,7 @@
 #pragma once
 // The program's command vocabulary as plain data, in the shape of the resources it mirrors: the
-// string rows (number, caption, prompt), the menu layout, the accelerator table and tool bar 128.
+// string rows (number, caption, prompt), the menu layout, the accelerator table, the desktop
+// shortcuts and tool bar 128.
 // CCommandTable turns these into its commands; nothing else reads them directly.
 
 #include "app/CommandIds.h"
@@ -36,4 +37,7 @@ struct ToolBarRow {
 std::span<const CommandRow> CommandRows();
 std::span<const MenuLayoutLine> MenuLayout();
 std::span<const AcceleratorRow> AcceleratorRows();
+// The shortcuts added for this platform's habits (Ctrl+S saves); they never take a key of the
+// accelerator table or of the game-style keyboard.
+std::span<const AcceleratorRow> DesktopShortcutRows();
 std::span<const ToolBarRow> ToolBarRows();

@@ -16,6 +16,11 @@ void CCliPrompter::Information(const std::string& text) {
     m_err << text << "\n";
 }
 
+SaveChoice CCliPrompter::AskSaveChanges(const std::string& text) {
+    m_err << text << "\n";
+    return SaveChoice::Cancel;
+}
+
 std::optional<std::string> CCliPrompter::AskName(const std::string& caption,
                                                  const std::string& initial) {
     if (caption == "Please enter a name for this mesh:") {

@@ -11,18 +11,18 @@
 #include <new>
 
 const std::array<AnimationFormat, ANIMATION_FORMAT_COUNT> ANIMATION_FORMATS = {{
-    {".3ds", "3D Studio Files (*.3ds)", false},
-    {".bva", "Biovision Flat (*.bva)", true},
-    {".bvh", "Biovision Heirarchy (*.bvh)", true},
-    {".fm", "Heretic II Files (.fm)", false},
-    {".md2", "Quake 2 Files (*.md2)", false},
-    {".obj", "WaveFront Files (*.obj)", false},
-    {".kvr", "Quorvane (*.kvr)", true},
-    {".scm", "Rune Models (*.scm)", true},
-    {".spz", "Darvel Poses (*.spz)", true},
-    {".u", "Unreal Packages (*.u)", true},
-    {".ums", "Rune Packages (*.ums)", true},
-    {".x", "DirectX Files (*.x)", false},
+    {".3ds", "3D Studio Files (*.3ds)", false, false, false},
+    {".bva", "Biovision Flat (*.bva)", true, false, false},
+    {".bvh", "Biovision Heirarchy (*.bvh)", true, false, false},
+    {".fm", "Heretic II Files (.fm)", false, false, false},
+    {".md2", "Quake 2 Files (*.md2)", false, false, false},
+    {".obj", "WaveFront Files (*.obj)", false, true, false},
+    {".kvr", "Quorvane (*.kvr)", true, false, false},
+    {".scm", "Rune Models (*.scm)", true, false, false},
+    {".spz", "Darvel Poses (*.spz)", true, false, false},
+    {".u", "Unreal Packages (*.u)", true, false, false},
+    {".ums", "Rune Packages (*.ums)", true, false, false},
+    {".x", "DirectX Files (*.x)", false, false, false},
 }};
 
 namespace {
@@ -100,8 +100,9 @@ bool ReadSkeletonFormat(int format, CAnimation& /*animation*/, MeshIoFailure& fa
 }
 
 // The path given, or the one the user picks when none was given.
-std::optional<std::string> ChoosePath(const std::string& path, CPrompter& prompter) {
-    return path.empty() ? AskAnimationPath(prompter) : std::optional<std::string>(path);
+std::optional<std::string> ChoosePath(const std::string& path, CPrompter& prompter,
+                                      AnimationImportKind kind) {
+    return path.empty() ? AskAnimationPath(prompter, kind) : std::optional<std::string>(path);
 }
 
 // A cleared animation on the heap: its skeleton makes it too large for the stack.
@@ -124,10 +125,10 @@ std::optional<std::string> Commit(CAnimation& temporary, const std::string& path
 // from the chosen path and says whether it succeeded.
 template <class TRead>
 std::optional<std::string> ImportThroughTemporary(CAnimation& target, const std::string& path,
-                                                  CPrompter& prompter, MeshIoFailure& failure,
-                                                  TRead read) {
+                                                  CPrompter& prompter, AnimationImportKind kind,
+                                                  MeshIoFailure& failure, TRead read) {
     failure.reason.clear();
-    std::optional<std::string> chosen = ChoosePath(path, prompter);
+    std::optional<std::string> chosen = ChoosePath(path, prompter, kind);
     if (!chosen) {
         return std::nullopt;
     }
@@ -164,9 +165,15 @@ std::string BuildAnimationFilter() {
     return BuildFilter(ANIMATION_FORMATS);
 }
 
-std::optional<std::string> AskAnimationPath(CPrompter& prompter) {
+std::string BuildAnimationDialogFilter(AnimationImportKind kind) {
+    return BuildSupportedFirstFilter(ANIMATION_FORMATS, [kind](const AnimationFormat& format) {
+        return kind == AnimationImportKind::Frames ? format.canRead : format.canReadSkeleton;
+    });
+}
+
+std::optional<std::string> AskAnimationPath(CPrompter& prompter, AnimationImportKind kind) {
     FileRequest request;
-    request.filter = BuildAnimationFilter();
+    request.filter = BuildAnimationDialogFilter(kind);
     request.defaultExtension = "3ds";
     request.mustExist = true;
     return prompter.AskOpenFile(request);
@@ -175,7 +182,7 @@ std::optional<std::string> AskAnimationPath(CPrompter& prompter) {
 std::optional<std::string> ImportAnimation(CAnimation& animation, const std::string& path,
                                            CPrompter& prompter, MeshIoFailure& failure) {
     return ImportThroughTemporary(
-        animation, path, prompter, failure,
+        animation, path, prompter, AnimationImportKind::Frames, failure,
         [&prompter, &failure](const std::string& chosen, CAnimation& temporary) {
             return ReadAnimationFormat(ClassifyAnimationExtension(chosen), chosen, temporary,
                                        prompter, failure);
@@ -185,7 +192,7 @@ std::optional<std::string> ImportAnimation(CAnimation& animation, const std::str
 std::optional<std::string> ImportSkeleton(CAnimation& skeletonAnim, const std::string& path,
                                           CPrompter& prompter, MeshIoFailure& failure) {
     return ImportThroughTemporary(
-        skeletonAnim, path, prompter, failure,
+        skeletonAnim, path, prompter, AnimationImportKind::Skeleton, failure,
         [&failure](const std::string& chosen, CAnimation& temporary) {
             if (!ReadSkeletonFormat(ClassifyAnimationExtension(chosen), temporary, failure)) {
                 return false;

@@ -19,8 +19,14 @@ class CPrompter;
 struct AnimationFormat {
     const char* extension; // with its dot, compared ignoring case
     const char* filterName;
-    bool holdsSkeleton; // the skeleton import can take a skeleton and pose from such a file
+    bool holdsSkeleton;   // the skeleton import can take a skeleton and pose from such a file
+    bool canRead;         // this build reads animation frames from such a file
+    bool canReadSkeleton; // this build reads a skeleton and pose from such a file
 };
+
+// What a file is opened for: its frames (Import > "&Animation...") or its skeleton and pose
+// (Import > "&Skeleton...").
+enum class AnimationImportKind { Frames, Skeleton };
 
 // The table's order is the format numbers the rest of the program uses.
 enum AnimationFormatIndex {
@@ -45,9 +51,12 @@ extern const std::array<AnimationFormat, ANIMATION_FORMAT_COUNT> ANIMATION_FORMA
 int ClassifyAnimationExtension(std::string_view path);
 // "Name|*.ext|" for every row, then "All Files (*.*)|*.*||".
 std::string BuildAnimationFilter();
-// The open dialog of both imports: the table's filter, default extension "3ds", the file must
-// exist. None when the user cancelled.
-std::optional<std::string> AskAnimationPath(CPrompter& prompter);
+// The import dialog's filter: first "All supported files" with every extension this build reads
+// for kind (left out while it reads none), then BuildAnimationFilter's rows.
+std::string BuildAnimationDialogFilter(AnimationImportKind kind);
+// The open dialog of both imports: the dialog filter of kind, default extension "3ds", the file
+// must exist. None when the user cancelled.
+std::optional<std::string> AskAnimationPath(CPrompter& prompter, AnimationImportKind kind);
 
 // Reads an animation file into animation; with an empty path the user picks one. The file is
 // asked what to load (a sequence, or "Load All"), and the chosen run of frames is read with the

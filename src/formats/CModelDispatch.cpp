@@ -151,13 +151,19 @@ std::string BuildModelFilter() {
     return BuildFilter(MODEL_FORMATS);
 }
 
+std::string BuildModelDialogFilter(bool save) {
+    return BuildSupportedFirstFilter(MODEL_FORMATS, [save](const ModelFormat& format) {
+        return save ? format.canWrite : format.canRead;
+    });
+}
+
 std::optional<std::string> ChooseModelPath(const std::string& path, CPrompter& prompter,
                                            bool save) {
     if (!path.empty()) {
         return path;
     }
     FileRequest request;
-    request.filter = BuildModelFilter();
+    request.filter = BuildModelDialogFilter(save);
     request.defaultExtension = "3ds";
     request.mustExist = !save;
     return save ? prompter.AskSaveFile(request) : prompter.AskOpenFile(request);

@@ -46,6 +46,9 @@ struct MeshIoFailure {
 int ClassifyModelExtension(std::string_view path);
 // "Name|*.ext|" for every row, then "All Files (*.*)|*.*||".
 std::string BuildModelFilter();
+// The model file dialogs' filter: first "All supported files" with every extension this build
+// reads (save false) or writes (save true), then BuildModelFilter's rows.
+std::string BuildModelDialogFilter(bool save);
 
 // The path given or, when it is empty, the one the user picks in the model file dialog (an
 // existing file to read, or any name to save to); none when the user cancelled.

@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QStatusTipEvent>
 #include <QToolBar>
 
 #include <ctime>
@@ -47,11 +46,6 @@ CMainWindow::CMainWindow(CPrompter& prompter, CSettings& settings, QWidget* pare
     m_actions->UpdateRecentFiles(m_frame->m_recentFiles, m_frame->m_workDir);
     m_actions->UpdateStates();
     connect(m_actions, &CCommandActions::CommandRan, this, &CMainWindow::OnCommandRan);
-    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
-        // The menu closes before its command runs, so the command's own text follows "Ready".
-        connect(menu, &QMenu::aboutToHide, this,
-                [this] { m_statusBar->SetStatusText(CStatusBar::IDLE_TEXT); });
-    }
     if (QMenu* file = menuBar()->findChild<QMenu*>("menuFile")) {
         connect(file, &QMenu::aboutToShow, this, [this] {
             m_actions->UpdateRecentFiles(m_frame->m_recentFiles, m_frame->m_workDir);
@@ -130,15 +124,6 @@ void CMainWindow::StoreWindowRect() {
     rect.top = y();
     rect.width = width();
     rect.height = height();
-}
-
-bool CMainWindow::event(QEvent* event) {
-    if (event->type() == QEvent::StatusTip) {
-        QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        m_statusBar->SetStatusText(tip.isEmpty() ? CStatusBar::IDLE_TEXT : tip.toStdString());
-        return true;
-    }
-    return QMainWindow::event(event);
 }
 
 void CMainWindow::closeEvent(QCloseEvent* event) {

@@ -40,10 +40,9 @@ public:
     const QTimer& PlaybackTimer() const { return m_playbackTimer; }
 
 protected:
-    // Shows the prompts of highlighted menu items and tool-bar buttons in the message pane.
-    bool event(QEvent* event) override;
-    // "E&xit" and the window manager's close button: unsaved changes are confirmed first, and
-    // the window stays open when the user cancels.
+    // "E&xit" and the window manager's close button: unsaved changes are offered "Save",
+    // "Discard" or "Cancel" first, and the window stays open on Cancel or on a save that did not
+    // write the model.
     void closeEvent(QCloseEvent* event) override;
 
 private:

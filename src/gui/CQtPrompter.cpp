@@ -34,6 +34,10 @@ void CQtPrompter::Information(const std::string& text) {
     CMessageBox::Information(m_parent, CDialogText::ToQt(text));
 }
 
+SaveChoice CQtPrompter::AskSaveChanges(const std::string& text) {
+    return CMessageBox::SaveDiscardCancel(m_parent, CDialogText::ToQt(text));
+}
+
 std::optional<std::string> CQtPrompter::AskName(const std::string& caption,
                                                 const std::string& initial) {
     CNameDlg dialog(caption, initial, m_parent);

@@ -17,6 +17,7 @@ public:
     void MessageOk(const std::string& text) override;
     bool MessageOkCancel(const std::string& text) override;
     void Information(const std::string& text) override;
+    SaveChoice AskSaveChanges(const std::string& text) override;
     std::optional<std::string> AskName(const std::string& caption,
                                        const std::string& initial) override;
     NameListAnswer ChooseName(const NameListRequest& request) override;

@@ -41,13 +41,15 @@ QLabel* CStatusBar::AddIndicator(const char* text) {
 }
 
 void CStatusBar::SetStatusText(const std::string& text) {
+    clearMessage();
     // File names in the text need not be UTF-8; they show as the dialogs show them.
     m_message->setText(CDialogText::ToQt(text));
     m_message->repaint();
 }
 
 QString CStatusBar::MessageText() const {
-    return m_message->text();
+    QString prompt = currentMessage();
+    return prompt.isEmpty() ? m_message->text() : prompt;
 }
 
 QString CStatusBar::IndicatorText(int index) const {

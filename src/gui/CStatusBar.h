@@ -2,6 +2,11 @@
 // The status bar: the stretching message pane, then the CAP, NUM and SCRL indicators. It is the
 // program's status sink: text set through it is painted at once, so progress written during a
 // long command shows before the command returns.
+//
+// The prompts of highlighted menu items and tool-bar buttons are the toolkit's temporary
+// messages: they cover the message pane while the pointer is over their item, and the program's
+// own text (a refusal's reason, say) shows again when they end. Text the program sets ends a
+// prompt at once, so a command's outcome is seen even while the pointer rests on its button.
 
 #include "platform/CStatusSink.h"
 
@@ -17,6 +22,7 @@ public:
     explicit CStatusBar(QWidget* parent = nullptr);
 
     void SetStatusText(const std::string& text) override;
+    // What the message pane shows now: the prompt while one is shown, else the program's text.
     QString MessageText() const;
     // The lock-key indicators as shown: "CAP", "NUM", "SCRL" when on, empty when off.
     QString IndicatorText(int index) const;

@@ -13,6 +13,9 @@ constexpr int PROMPT_OK = 1;
 constexpr int PROMPT_CANCEL = 2;
 constexpr int PROMPT_PREVIEW = 1002; // the image chooser's "&Preview" button
 
+// The answers to the question asked before unsaved work would be thrown away.
+enum class SaveChoice { Save, Discard, Cancel };
+
 // The default caption of the name choosers.
 inline constexpr const char* PROMPT_DEFAULT_LIST_CAPTION = "Type or select name of item to load:";
 
@@ -68,6 +71,8 @@ public:
     virtual void MessageOk(const std::string& text) = 0;
     virtual bool MessageOkCancel(const std::string& text) = 0; // true on OK
     virtual void Information(const std::string& text) = 0;
+    // The three-way box "Save" (the default), "Discard", "Cancel"; closing the box cancels.
+    virtual SaveChoice AskSaveChanges(const std::string& text) = 0;
 
     // CNameDlg: edited text, or none on Cancel.
     virtual std::optional<std::string> AskName(const std::string& caption,

@@ -35,3 +35,22 @@ std::string BuildFilter(const std::array<Format, N>& table) {
     }
     return filter + "All Files (*.*)|*.*||";
 }
+
+inline constexpr const char* SUPPORTED_FILTER_NAME = "All supported files";
+
+// The filter a file dialog opens on: "All supported files|*.a;*.b|" with the extension of every
+// row that supported(row) accepts, in table order, then BuildFilter's text. With no such row the
+// entry could match nothing and is left out.
+template <class Format, std::size_t N, class Supported>
+std::string BuildSupportedFirstFilter(const std::array<Format, N>& table, Supported supported) {
+    std::string patterns;
+    for (const Format& format : table) {
+        if (supported(format)) {
+            patterns += (patterns.empty() ? "*" : ";*") + std::string(format.extension);
+        }
+    }
+    std::string first = patterns.empty()
+                            ? std::string()
+                            : std::string(SUPPORTED_FILTER_NAME) + "|" + patterns + "|";
+    return first + BuildFilter(table);
+}

@@ -64,7 +64,9 @@ TEST_F(AnimationCommands, AnImportedAnimationStartsFromItsFirstFrame) {
     RunCommand(ID_IMPORT_ANIMATION);
     ASSERT_FALSE(m_prompter.Questions().empty());
     EXPECT_EQ(m_prompter.Questions()[0].kind, "AskOpenFile");
-    EXPECT_EQ(m_prompter.Questions()[0].extra, BuildAnimationFilter());
+    // The dialog opens on the one type this build reads frames from.
+    EXPECT_EQ(m_prompter.Questions()[0].extra,
+              "All supported files|*.obj|" + BuildAnimationFilter());
     const std::string full = fs::absolute(path).lexically_normal().string();
     EXPECT_EQ(m_status.m_text, "Opened animation: " + full);
     EXPECT_EQ(m_frame->m_animation.FrameCount(), 2);

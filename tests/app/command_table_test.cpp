@@ -66,28 +66,29 @@ TEST_P(CommandRowTest, CaptionPathAndPromptHalves) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, CommandRowTest,
-    testing::Values(
-        RowCase{ID_FILE_NEW, "&New", "&File", "Discard current work and start new work.", "New"},
-        RowCase{ID_IMPORT_ANIMATION, "&Animation...", "&File/&Import", "Open an animation file.",
-                "Open Animation..."},
-        RowCase{ID_EDIT_UNDO, "&Undo\tCtrl+Z", "&Edit", "Undo the last action", "Undo"},
-        RowCase{ID_SELECT_NEXT_GROUP, "Next Group\tTab", "&Edit/S&elect",
-                "Select next vertex or triangle group.", "Select Next"},
-        // A prompt without a tool-tip half, and commands with no prompt at all.
-        RowCase{ID_FILE_MRU_FILE1 + 2, "Recent File", "&File", "Open this document", ""},
-        RowCase{ID_VIEW_CURSOR, "&Cursor", "&View", "", ""},
-        RowCase{ID_JOINTS_RENAME, "&Rename", "&Skeleton/&Joints", "", ""},
-        RowCase{ID_BONES_RIGID, "&Rigid...", "&Skeleton/&Bones...",
-                "Make a bone rigid, or allow length changes.", "Rigid..."},
-        RowCase{ID_PLAY_RECORD, "Re&cord", "&Animation/&Play", "Capture current animation.",
-                "Record"},
-        // Commands beyond the original table.
-        RowCase{ID_VIEW_FRAME_MODEL, "&Frame Model\tHome", "&View",
-                "Move camera to show the whole model.", "Frame Model"},
-        RowCase{ID_VIEW_SKELETON_IN_FRONT, "Skeleton in &Front", "&View",
-                "Draw joints and bones in front of the model.", "Skeleton in Front"},
-        RowCase{ID_APP_ABOUT, "&About Quorvane...", "&Help",
-                "Display program information, version number and copyright", "About"}));
+    testing::Values(RowCase{ID_FILE_SAVE_AS, "Save &As...\tCtrl+Shift+S", "&File",
+                            "Save the current project specifying name.", "Save As..."},
+                    RowCase{ID_IMPORT_ANIMATION, "&Animation...", "&File/&Import",
+                            "Open an animation file.", "Open Animation..."},
+                    RowCase{ID_EDIT_UNDO, "&Undo\tCtrl+Z", "&Edit", "Undo the last action", "Undo"},
+                    RowCase{ID_SELECT_NEXT_GROUP, "Next Group\tTab", "&Edit/S&elect",
+                            "Select next vertex or triangle group.", "Select Next"},
+                    // A prompt without a tool-tip half, and commands with no prompt at all.
+                    RowCase{ID_FILE_MRU_FILE1 + 2, "Recent File", "&File", "Open this document",
+                            ""},
+                    RowCase{ID_VIEW_CURSOR, "&Cursor", "&View", "", ""},
+                    RowCase{ID_JOINTS_RENAME, "&Rename", "&Skeleton/&Joints", "", ""},
+                    RowCase{ID_BONES_RIGID, "&Rigid...", "&Skeleton/&Bones...",
+                            "Make a bone rigid, or allow length changes.", "Rigid..."},
+                    RowCase{ID_PLAY_RECORD, "Re&cord", "&Animation/&Play",
+                            "Capture current animation.", "Record"},
+                    // Commands beyond the original table.
+                    RowCase{ID_VIEW_FRAME_MODEL, "&Frame Model\tHome", "&View",
+                            "Move camera to show the whole model.", "Frame Model"},
+                    RowCase{ID_VIEW_SKELETON_IN_FRONT, "Skeleton in &Front", "&View",
+                            "Draw joints and bones in front of the model.", "Skeleton in Front"},
+                    RowCase{ID_APP_ABOUT, "&About Quorvane...", "&Help",
+                            "Display program information, version number and copyright", "About"}));
 
 TEST(CommandTable, AcceleratorsBelongToTheirCommands) {
     CCommandTable table;
@@ -97,7 +98,7 @@ TEST(CommandTable, AcceleratorsBelongToTheirCommands) {
               (std::vector<std::string>{"Shift+Tab"}));
     EXPECT_EQ(table.Find(ID_NEXT_PANE)->accelerators, (std::vector<std::string>{"F6"}));
     EXPECT_EQ(table.Find(ID_VIEW_FRAME_MODEL)->accelerators, (std::vector<std::string>{"Home"}));
-    EXPECT_TRUE(table.Find(ID_FILE_NEW)->accelerators.empty());
+    EXPECT_TRUE(table.Find(ID_FILE_LOAD)->accelerators.empty());
 }
 
 TEST(CommandTable, ToolBarHoldsTwentyButtonsInFiveGroups) {

@@ -158,7 +158,8 @@ TEST_F(ImportSaveTest, BodyPartsImportShowsSelectsAndRemembersTheModel) {
     CMainFrame& frame = *m_frame;
 
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"AskOpenFile", "AskName"}));
-    EXPECT_EQ(m_prompter.Questions()[0].extra, BuildModelFilter());
+    EXPECT_EQ(m_prompter.Questions()[0].extra,
+              "All supported files|*.obj;*.x|" + BuildModelFilter());
     EXPECT_EQ(m_prompter.Questions()[1].caption, "Please enter a name for this mesh:");
     EXPECT_EQ(m_prompter.Questions()[1].extra, "mesh");
 
@@ -529,11 +530,20 @@ TEST_F(ImportSaveTest, SavedNormalsAreSmoothedAcrossCoincidentVertices) {
     EXPECT_GT(std::abs(first.z), 0.1f);
 }
 
+// How the user meets the question asked before changed work is thrown away.
+enum class DiscardAnswer {
+    Unchanged,     // nothing changed: no question
+    Cancel,        // "Cancel"
+    Discard,       // "Discard"
+    Save,          // "Save", then a file name in the save dialog
+    SaveCancelled, // "Save", then Cancel in the save dialog
+    SaveFails,     // "Save" to a project path whose folder does not exist
+};
+
 struct DiscardCase {
     const char* name;
     CommandId command;
-    bool modified;
-    bool answerOk;
+    DiscardAnswer answer;
     bool discards; // the previous model is gone afterwards
 };
 
@@ -544,15 +554,35 @@ TEST_P(DiscardQuestionTest, AsksBeforeThrowingAwayChangedWork) {
     const DiscardCase& c = GetParam();
     std::string previous = Write("previous.obj", kPrevious);
     std::string next = Write("next.obj", kTwoGroups);
+    const std::string kept = PathOf("kept.obj");
     OpenNamed(previous, "old");
     CMainFrame& frame = *m_frame;
     frame.m_recentFiles.Add(next); // entry 1 is the next file
-    if (c.modified) {
-        frame.MarkModified();
-    }
     std::size_t questions = m_prompter.Questions().size();
-    if (c.modified) {
-        m_prompter.Queue(c.answerOk ? ScriptedAnswer{} : Cancel());
+    switch (c.answer) {
+    case DiscardAnswer::Unchanged:
+        break;
+    case DiscardAnswer::Cancel:
+        m_prompter.QueueChoice(SaveChoice::Cancel);
+        break;
+    case DiscardAnswer::Discard:
+        m_prompter.QueueChoice(SaveChoice::Discard);
+        break;
+    case DiscardAnswer::Save:
+        m_prompter.QueueChoice(SaveChoice::Save);
+        m_prompter.Queue(Text(kept));
+        break;
+    case DiscardAnswer::SaveCancelled:
+        m_prompter.QueueChoice(SaveChoice::Save);
+        m_prompter.Queue(Cancel());
+        break;
+    case DiscardAnswer::SaveFails:
+        frame.m_projectPath = PathOf("missing/folder/kept.obj");
+        m_prompter.QueueChoice(SaveChoice::Save);
+        break;
+    }
+    if (c.answer != DiscardAnswer::Unchanged) {
+        frame.MarkModified();
     }
     if (c.command == ID_IMPORT_BODY_PARTS) {
         m_prompter.Queue(Text(next));
@@ -561,27 +591,52 @@ TEST_P(DiscardQuestionTest, AsksBeforeThrowingAwayChangedWork) {
 
     ASSERT_TRUE(frame.m_commands.Run(c.command));
 
-    std::vector<std::string> captions = m_prompter.Captions();
-    captions.erase(captions.begin(), captions.begin() + static_cast<std::ptrdiff_t>(questions));
-    bool asked = !captions.empty() && captions.front() == "Discard unsaved changes?";
-    EXPECT_EQ(asked, c.modified);
+    std::vector<PromptRecord> asked(m_prompter.Questions().begin() +
+                                        static_cast<std::ptrdiff_t>(questions),
+                                    m_prompter.Questions().end());
+    bool askedFirst = !asked.empty() && asked.front().kind == "AskSaveChanges" &&
+                      asked.front().caption == CMainFrame::UNSAVED_WORK_QUESTION;
+    EXPECT_EQ(askedFirst, c.answer != DiscardAnswer::Unchanged);
     EXPECT_EQ(frame.m_model.MeshName() != "old", c.discards);
     if (!c.discards) {
         EXPECT_EQ(frame.m_model.VertexCount(), 3);
-        EXPECT_EQ(captions.size(), 1u); // nothing asked after the refusal
+        EXPECT_TRUE(frame.IsModified());
+        // Nothing is asked after the refusal, the save dialog aside.
+        std::size_t expected = c.answer == DiscardAnswer::SaveCancelled ? 2u : 1u;
+        EXPECT_EQ(asked.size(), expected);
+    }
+    if (c.answer == DiscardAnswer::SaveFails) {
+        EXPECT_EQ(m_status.m_text.rfind("Could not save 'kept.obj': ", 0), 0u) << m_status.m_text;
+    }
+    // Only an answered save writes the old model, whole, before the work is replaced.
+    EXPECT_EQ(fs::exists(kept), c.answer == DiscardAnswer::Save);
+    if (c.answer == DiscardAnswer::Save) {
+        CMesh saved;
+        ReadBack(kept, saved);
+        EXPECT_EQ(saved.VertexCount(), 3);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, DiscardQuestionTest,
-    testing::Values(DiscardCase{"new_unchanged", ID_FILE_NEW, false, false, true},
-                    DiscardCase{"new_cancelled", ID_FILE_NEW, true, false, false},
-                    DiscardCase{"new_agreed", ID_FILE_NEW, true, true, true},
-                    DiscardCase{"body_parts_unchanged", ID_IMPORT_BODY_PARTS, false, false, true},
-                    DiscardCase{"body_parts_cancelled", ID_IMPORT_BODY_PARTS, true, false, false},
-                    DiscardCase{"body_parts_agreed", ID_IMPORT_BODY_PARTS, true, true, true},
-                    DiscardCase{"recent_cancelled", ID_FILE_MRU_FILE1, true, false, false},
-                    DiscardCase{"recent_agreed", ID_FILE_MRU_FILE1, true, true, true}),
+    testing::Values(
+        DiscardCase{"new_unchanged", ID_FILE_NEW, DiscardAnswer::Unchanged, true},
+        DiscardCase{"new_cancelled", ID_FILE_NEW, DiscardAnswer::Cancel, false},
+        DiscardCase{"new_discarded", ID_FILE_NEW, DiscardAnswer::Discard, true},
+        DiscardCase{"new_saved", ID_FILE_NEW, DiscardAnswer::Save, true},
+        DiscardCase{"new_save_cancelled", ID_FILE_NEW, DiscardAnswer::SaveCancelled, false},
+        DiscardCase{"new_save_failed", ID_FILE_NEW, DiscardAnswer::SaveFails, false},
+        DiscardCase{"body_parts_unchanged", ID_IMPORT_BODY_PARTS, DiscardAnswer::Unchanged, true},
+        DiscardCase{"body_parts_cancelled", ID_IMPORT_BODY_PARTS, DiscardAnswer::Cancel, false},
+        DiscardCase{"body_parts_discarded", ID_IMPORT_BODY_PARTS, DiscardAnswer::Discard, true},
+        DiscardCase{"body_parts_saved", ID_IMPORT_BODY_PARTS, DiscardAnswer::Save, true},
+        DiscardCase{"body_parts_save_failed", ID_IMPORT_BODY_PARTS, DiscardAnswer::SaveFails,
+                    false},
+        DiscardCase{"recent_cancelled", ID_FILE_MRU_FILE1, DiscardAnswer::Cancel, false},
+        DiscardCase{"recent_discarded", ID_FILE_MRU_FILE1, DiscardAnswer::Discard, true},
+        DiscardCase{"recent_saved", ID_FILE_MRU_FILE1, DiscardAnswer::Save, true},
+        DiscardCase{"recent_save_cancelled", ID_FILE_MRU_FILE1, DiscardAnswer::SaveCancelled,
+                    false}),
     [](const testing::TestParamInfo<DiscardCase>& info) { return info.param.name; });
 
 TEST_F(ImportSaveTest, SavingAsTheProjectAndUndoingDecideWhetherWorkIsUnsaved) {

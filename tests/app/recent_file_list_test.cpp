@@ -1,8 +1,11 @@
 #include "app/CRecentFileList.h"
 
 #include "CMapSettings.h"
+#include "CTempFolderTest.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -41,6 +44,34 @@ TEST(RecentFileList, LoadDropsEmptyRepeatedAndExcessEntries) {
     CRecentFileList list(settings);
     list.Load();
     EXPECT_EQ(list.Paths(), (Paths{"/a", "/b", "/c", "/d"}));
+}
+
+class RecentFileNames : public CTempFolderTest {};
+
+// One file reached by a relative path, by its full path, through ".." and through a linked
+// folder is one entry, named by its full path without links; so is a stored list that named it
+// in several ways.
+TEST_F(RecentFileNames, EveryNameOfOneFileIsOneAbsoluteEntry) {
+    namespace fs = std::filesystem;
+    fs::create_directories(m_dir / "models");
+    const std::string file = Write("models/spider.obj", "v 0 0 0\n");
+    fs::create_directory_symlink(m_dir / "models", m_dir / "linked");
+    const std::string canonical = fs::canonical(file).string();
+    const fs::path before = fs::current_path();
+    fs::current_path(m_dir);
+    const std::vector<std::string> names = {"models/spider.obj", "./models/../models/spider.obj",
+                                            file, (m_dir / "linked" / "spider.obj").string()};
+    CMapSettings settings;
+    CRecentFileList list(settings);
+    for (const std::string& name : names) {
+        list.Add(name);
+        EXPECT_EQ(list.Paths(), Paths{canonical}) << name;
+    }
+    settings.m_recent = names;
+    CRecentFileList stored(settings);
+    stored.Load();
+    fs::current_path(before);
+    EXPECT_EQ(stored.Paths(), Paths{canonical});
 }
 
 TEST(RecentFileList, SaveWritesTheListAndRemoveForgetsOneEntry) {

@@ -1,5 +1,5 @@
-#include "skeleton/CAnimation.h"
 #include "formats/CAnimationDispatch.h"
+#include "skeleton/CAnimation.h"
 
 #include "CScriptedPrompter.h"
 #include "CTempFolderTest.h"
@@ -97,7 +97,7 @@ TEST_F(AnimationDispatch, TheDialogOffersTheFilterAndTheChosenFileIsRead) {
     ASSERT_FALSE(m_prompter.Questions().empty());
     const PromptRecord& dialog = m_prompter.Questions().front();
     EXPECT_EQ(dialog.kind, "AskOpenFile");
-    EXPECT_EQ(dialog.extra, BuildAnimationFilter());
+    EXPECT_EQ(dialog.extra, "All supported files|*.obj|" + BuildAnimationFilter());
     EXPECT_EQ(animation->FrameCount(), 3);
 }
 
@@ -229,6 +229,7 @@ TEST_F(AnimationDispatch, ACancelledSkeletonDialogChangesNothing) {
     EXPECT_FALSE(ImportSkeleton(*holder, "", m_prompter, failure));
     EXPECT_TRUE(failure.Cancelled());
     ASSERT_EQ(m_prompter.Questions().size(), 1u);
+    // No type gives a skeleton yet, so the dialog has no supported entry to open on.
     EXPECT_EQ(m_prompter.Questions()[0].extra, BuildAnimationFilter());
     EXPECT_EQ(holder->Skeleton().UsedJoints(), 3);
 }

@@ -1,6 +1,7 @@
 // Every question asked through the real prompter: the dialog opens, a user fills it from a
 // timer (the dialog is modal, so the test waits inside it), and the answer is read back.
 #include "app/dialogs/CNameChoosers.h"
+#include "formats/CModelDispatch.h"
 #include "gui/CQtPrompter.h"
 #include "gui/dialogs/CAboutDlg.h"
 #include "gui/dialogs/CImagePreview.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -722,6 +724,109 @@ TEST_F(Dialogs, MessageBoxes) {
     }
 }
 
+// Every question dialog says its question inside the dialog, not only in a title bar that a
+// window manager may cut short or leave out.
+TEST_F(Dialogs, EveryQuestionShowsItsTextInsideTheDialog) {
+    struct Case {
+        QString question;
+        std::function<void(CQtPrompter&)> ask;
+    };
+    const std::vector<Case> cases = {
+        {"Please enter a name for this mesh:",
+         [](CQtPrompter& p) { p.AskName("Please enter a name for this mesh:", "mesh"); }},
+        {"Select a vertex group:",
+         [](CQtPrompter& p) {
+             NameListRequest request;
+             request.caption = "Select a vertex group:";
+             request.names = {"arm", "leg"};
+             p.ChooseName(request);
+         }},
+        {"Type or select name of texture to load",
+         [](CQtPrompter& p) {
+             ImageListRequest request;
+             request.caption = "Type or select name of texture to load";
+             request.names = {"skin"};
+             p.ChooseImage(request);
+         }},
+        {"Select the name of a frame to load:",
+         [](CQtPrompter& p) {
+             FrameTreeRequest request;
+             request.names = {"walk_001", "walk_002"};
+             p.ChooseFrame(request);
+         }},
+        {"Please choose an import option:", [](CQtPrompter& p) { p.AskImportOption(); }},
+        {"Enter desired polygon count:", [](CQtPrompter& p) { p.AskPolygonCount(); }},
+        {"Reorder the list:",
+         [](CQtPrompter& p) {
+             Names list = {"a", "b"};
+             p.Reorder("Reorder the list:", list, 0);
+         }},
+        {"Adjust bone rigidity:",
+         [](CQtPrompter& p) {
+             Names stretch = {"femur"}, rigid;
+             p.AdjustRigidBones(stretch, rigid);
+         }},
+        {"Enter Joint Properties:",
+         [](CQtPrompter& p) {
+             int group = 0;
+             std::uint32_t attributes = 0;
+             p.EditJointProperties(group, attributes);
+         }},
+        {"Enter Face Group Properties:",
+         [](CQtPrompter& p) {
+             int joint = 0;
+             std::uint32_t attributes = 0;
+             p.EditGroupProperties(joint, attributes);
+         }},
+    };
+    for (const Case& c : cases) {
+        QStringList shown;
+        WhenModal([&](QWidget* modal) {
+            for (QLabel* label : modal->findChildren<QLabel*>()) {
+                if (label->isVisible() && !label->geometry().isEmpty()) {
+                    shown << label->text();
+                }
+            }
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        c.ask(m_prompter);
+        EXPECT_TRUE(shown.contains(c.question))
+            << Std(c.question) << " not among " << Std(shown.join(" | "));
+    }
+}
+
+TEST_F(Dialogs, TheSaveQuestionOffersSaveDiscardAndCancel) {
+    struct Case {
+        QMessageBox::StandardButton press; // NoButton: the box is closed by Escape
+        SaveChoice result;
+    };
+    const QString question = QStringLiteral("The model has unsaved changes.");
+    for (const Case& c : {Case{QMessageBox::Save, SaveChoice::Save},
+                          Case{QMessageBox::Discard, SaveChoice::Discard},
+                          Case{QMessageBox::Cancel, SaveChoice::Cancel},
+                          Case{QMessageBox::NoButton, SaveChoice::Cancel}}) {
+        WhenModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Quorvane"));
+            EXPECT_EQ(box->text(), question);
+            EXPECT_EQ(box->standardButtons(),
+                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+            EXPECT_EQ(box->button(QMessageBox::Save)->text(), "Save");
+            EXPECT_EQ(box->button(QMessageBox::Discard)->text(), "Discard");
+            EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), "Cancel");
+            EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()),
+                      box->button(QMessageBox::Save));
+            if (c.press == QMessageBox::NoButton) {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else {
+                QTest::mouseClick(box->button(c.press), Qt::LeftButton);
+            }
+        });
+        EXPECT_EQ(m_prompter.AskSaveChanges(Std(question)), c.result) << c.press;
+    }
+}
+
 // The file dialog's Open or Save button.
 QAbstractButton* AcceptButton(QWidget* dialog) {
     auto* buttons = Find<QDialogButtonBox>(dialog, "buttonBox");
@@ -794,6 +899,46 @@ TEST_F(Dialogs, OpenFileUsesTheFiltersAndRequiresAnExistingFile) {
 
     WhenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     EXPECT_EQ(m_prompter.AskOpenFile(request), std::nullopt);
+}
+
+// The model dialogs open on the types this build reads (or writes), not on the table's first
+// row.
+TEST_F(Dialogs, ModelFileDialogsStartOnAllSupportedFiles) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"walk.obj", "ship.X", "old.3ds", "notes.txt"}) {
+        Touch(folder.filePath(name));
+    }
+    struct Case {
+        bool save;
+        QString first;
+        QStringList listed;
+    };
+    for (const Case& c : {Case{false, "All supported files (*.obj *.x)", {"ship.X", "walk.obj"}},
+                          Case{true, "All supported files (*.obj)", {"walk.obj"}}}) {
+        FileRequest request;
+        request.filter = BuildModelDialogFilter(c.save);
+        request.initialPath = QFile::encodeName(folder.path()).toStdString();
+        QString selected, first;
+        QStringList listed;
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            selected = dialog->selectedNameFilter();
+            first = dialog->nameFilters().value(0);
+            listed = ListedFiles(dialog);
+            dialog->reject();
+        });
+        if (c.save) {
+            m_prompter.AskSaveFile(request);
+        } else {
+            m_prompter.AskOpenFile(request);
+        }
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(selected, c.first);
+        listed.sort();
+        EXPECT_EQ(listed, c.listed) << c.save;
+    }
 }
 
 TEST_F(Dialogs, SaveFileAddsTheDefaultExtensionAndAsksBeforeReplacing) {

@@ -17,9 +17,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -111,24 +113,6 @@ std::function<bool(QWidget*)> TypeName(const QString& name) {
     };
 }
 
-// The step that answers a message box with the given text: OK (accept) or Cancel.
-std::function<bool(QWidget*)> AnswerBox(const QString& text, bool ok, bool* seen) {
-    return [text, ok, seen](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (box == nullptr) {
-            return false;
-        }
-        *seen = box->text() == text;
-        QAbstractButton* button = box->button(ok ? QMessageBox::Ok : QMessageBox::Cancel);
-        if (button != nullptr) {
-            button->click();
-        } else {
-            box->done(ok ? QMessageBox::Ok : QMessageBox::Cancel);
-        }
-        return true;
-    };
-}
-
 class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override { StoredSettings().clear(); }
@@ -151,6 +135,14 @@ protected:
 
     QAction* Action(CommandId number) { return m_window->Actions().Action(number); }
 
+    // Presses a key chord in the 3D view as the user would. Shortcuts answer only in the active
+    // window, and with no window manager nothing gives the activation back when a dialog closes.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        QTest::keyClick(&m_window->View(), key, modifiers);
+    }
+
     // Runs a command whose only question is a name, typing name into it.
     void RunNamed(CommandId number, const QString& name) {
         AnswerModals({TypeName(name)});
@@ -163,6 +155,15 @@ protected:
         return QPoint(int(p.x / p.w), int(p.y / p.w));
     }
     QString StatusText() { return m_window->StatusPane().MessageText(); }
+    // Waits for the status line to read text. QtTest's QTRY macros would report a timeout to
+    // QtTest's own log only, where this test runner never looks.
+    bool StatusBecomes(const QString& text) {
+        bool shown = QTest::qWaitFor([&] { return StatusText() == text; }, 5000);
+        if (!shown) {
+            ADD_FAILURE() << "the status line reads '" << StatusText().toStdString() << "'";
+        }
+        return shown;
+    }
 
     // A frame of the 3D view as it is shown now.
     QImage Grab() {
@@ -213,23 +214,34 @@ TEST_F(MainWindowTest, OpensWithTitleMenusToolBarAndStatusPanes) {
     EXPECT_FALSE(Action(ID_EDIT_UNDO)->isEnabled());
 }
 
-TEST_F(MainWindowTest, HighlightedMenuItemShowsItsPromptAndClosingShowsReady) {
+// A prompt shows while the pointer is over its menu item or tool-bar button; then the program's
+// own text (here a refusal's reason) comes back.
+TEST_F(MainWindowTest, PromptsShowWhileThePointerIsOverTheirItemAndTheReasonComesBack) {
     Open();
+    const QString reason = "Could not read 'walk.obj': the file ends inside a face";
+    m_window->Frame().ShowStatus("%s", reason.toStdString().c_str());
     QMenu* file = m_window->menuBar()->actions().front()->menu();
     file->popup(m_window->mapToGlobal(QPoint(0, 0)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
     QTest::mouseMove(file, file->actionGeometry(Action(ID_FILE_NEW)).center());
-    QTRY_COMPARE(StatusText(), QString("Discard current work and start new work."));
+    EXPECT_TRUE(StatusBecomes("Discard current work and start new work."));
     file->hide();
-    QTRY_COMPARE(StatusText(), QString(CStatusBar::IDLE_TEXT));
+    EXPECT_TRUE(StatusBecomes(reason));
 
-    // A tool-bar button gives its prompt while the mouse is over it, and "Ready" after.
     QWidget* save = m_window->ToolBar().widgetForAction(Action(ID_FILE_SAVE));
     ASSERT_NE(save, nullptr);
     QTest::mouseMove(save, QPoint(save->width() / 2, save->height() / 2));
-    QTRY_COMPARE(StatusText(), QString("Save the current project."));
+    EXPECT_TRUE(StatusBecomes("Save the current project."));
     QTest::mouseMove(&m_window->View(), QPoint(5, 5));
-    QTRY_COMPARE(StatusText(), QString(CStatusBar::IDLE_TEXT));
+    EXPECT_TRUE(StatusBecomes(reason));
+
+    // Text the program writes while a prompt shows (a command run from its button) is seen at
+    // once.
+    QTest::mouseMove(save, QPoint(save->width() / 2, save->height() / 2));
+    EXPECT_TRUE(StatusBecomes("Save the current project."));
+    m_window->Frame().ShowStatus("Saved: /tmp/walk.obj");
+    EXPECT_EQ(StatusText(), "Saved: /tmp/walk.obj");
+    EXPECT_TRUE(m_window->StatusPane().findChild<QLabel*>("messagePane")->isVisible());
 }
 
 TEST_F(MainWindowTest, ViewShowsBlackBackgroundAndDrawsShapes) {
@@ -349,7 +361,7 @@ TEST_F(MainWindowTest, IdleRendersContinuouslyOrOnlyOnRequestWithCursorChecked) 
     EXPECT_TRUE(m_window->PlaybackTimer().isActive());
     EXPECT_EQ(m_window->PlaybackTimer().interval(), CMainWindow::PLAYBACK_INTERVAL_MS);
     int before = view.FrameCount();
-    QTRY_VERIFY(view.FrameCount() > before + 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.FrameCount() > before + 2; }, 5000));
 
     Action(ID_VIEW_CURSOR)->trigger();
     QTest::qWait(100); // the request made by the command itself is served
@@ -357,7 +369,7 @@ TEST_F(MainWindowTest, IdleRendersContinuouslyOrOnlyOnRequestWithCursorChecked) 
     QTest::qWait(300);
     EXPECT_EQ(view.FrameCount(), resting);
     m_window->Frame().RequestRedraw();
-    QTRY_COMPARE(view.FrameCount(), resting + 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.FrameCount() == resting + 1; }, 5000));
     QTest::qWait(200);
     EXPECT_EQ(view.FrameCount(), resting + 1);
 }
@@ -659,7 +671,8 @@ TEST_F(MainWindowTest, FacesModeClickOnTheModelReportsTheFaceAndMarksItWithAGree
     Open();
     m_window->resize(700, 640);
     CGlView& view = m_window->View();
-    QTRY_COMPARE(view.GetViewport().GetWidth(), view.width());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return view.GetViewport().GetWidth() == view.width(); }, 5000));
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QString path = WriteSquare(folder);
@@ -712,20 +725,128 @@ TEST_F(MainWindowTest, FacesModeClickOnTheModelReportsTheFaceAndMarksItWithAGree
     EXPECT_FALSE(GreenNear(marked, PixelOf({-10, 15, 0})));
 }
 
-TEST_F(MainWindowTest, ExitAsksBeforeDiscardingUnsavedChanges) {
+// The step that answers the unsaved-work question with one of its three buttons.
+std::function<bool(QWidget*)> AnswerSaveQuestion(QMessageBox::StandardButton press, bool* seen) {
+    return [press, seen](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) {
+            return false;
+        }
+        *seen = box->text() == CMainFrame::UNSAVED_WORK_QUESTION &&
+                box->standardButtons() ==
+                    (QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box->button(press)->click();
+        return true;
+    };
+}
+
+// PickFile, noting first the filter the file dialog opened on.
+std::function<bool(QWidget*)> PickFileNotingFilter(const QString& path, QString* filter) {
+    return [path, filter, pick = PickFile(path)](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog != nullptr && filter->isEmpty()) {
+            *filter = dialog->selectedNameFilter();
+        }
+        return pick(modal);
+    };
+}
+
+// The step that checks the name question says its question inside the dialog, then types name.
+std::function<bool(QWidget*)> TypeNameSeeingQuestion(const QString& name, bool* seen) {
+    return [name, seen, type = TypeName(name)](QWidget* modal) {
+        for (QLabel* label : modal->findChildren<QLabel*>()) {
+            *seen = *seen ||
+                    (label->isVisible() && label->text() == "Please enter a name for this mesh:");
+        }
+        return type(modal);
+    };
+}
+
+TEST_F(MainWindowTest, ExitWithUnsavedWorkAsksSaveDiscardOrCancel) {
     Open();
     m_window->Frame().MarkModified();
     bool seen = false;
-    AnswerModals({AnswerBox("Discard unsaved changes?", false, &seen)});
+    AnswerModals({AnswerSaveQuestion(QMessageBox::Cancel, &seen)});
     Action(ID_APP_EXIT)->trigger();
     EXPECT_TRUE(seen);
     EXPECT_TRUE(m_window->isVisible());
 
+    // The window manager's close button asks the same.
     seen = false;
-    AnswerModals({AnswerBox("Discard unsaved changes?", true, &seen)});
-    Action(ID_APP_EXIT)->trigger();
+    AnswerModals({AnswerSaveQuestion(QMessageBox::Cancel, &seen)});
+    EXPECT_FALSE(m_window->close());
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(m_window->isVisible());
+
+    // Ctrl+Q is Exit; Discard lets the window close.
+    seen = false;
+    AnswerModals({AnswerSaveQuestion(QMessageBox::Discard, &seen)});
+    Press(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(seen);
     EXPECT_FALSE(m_window->isVisible());
+}
+
+TEST_F(MainWindowTest, CtrlSSavesTheModelAndTheMenusShowTheShortcuts) {
+    Open();
+    EXPECT_EQ(Action(ID_FILE_SAVE)->text(), "&Save\tCtrl+S");
+    EXPECT_EQ(Action(ID_FILE_SAVE)->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(Action(ID_FILE_SAVE_AS)->shortcut(), QKeySequence("Ctrl+Shift+S"));
+    EXPECT_EQ(Action(ID_FILE_NEW)->shortcut(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(Action(ID_IMPORT_BODY_PARTS)->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(Action(ID_APP_EXIT)->shortcut(), QKeySequence("Ctrl+Q"));
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString path = WriteSquare(folder);
+    // Ctrl+O opens the model dialog on the types this build reads; the name question says
+    // its question inside the dialog.
+    QString filter;
+    bool questionShown = false;
+    AnswerModals(
+        {PickFileNotingFilter(path, &filter), TypeNameSeeingQuestion("square", &questionShown)});
+    Press(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(m_window->Frame().m_model.VertexCount(), 4);
+    EXPECT_EQ(filter, "All supported files (*.obj *.x)");
+    EXPECT_TRUE(questionShown);
+
+    // A model without a project path asks where to save it, on the types this build writes.
+    QString saved = folder.filePath("saved.obj");
+    filter.clear();
+    AnswerModals({PickFileNotingFilter(saved, &filter)});
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(filter, "All supported files (*.obj)");
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    std::string full = QFile::encodeName(QFileInfo(saved).absoluteFilePath()).toStdString();
+    EXPECT_EQ(StatusText().toStdString(), "Saved: " + full);
+
+    // Then Ctrl+S writes to that path again without asking.
+    ASSERT_TRUE(QFile::remove(saved));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(MainWindowTest, AFileOpenedByTwoPathsIsOneRecentEntry) {
+    Open();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString path = WriteSquare(folder);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    // First by the short name a command line gives, then through the dialog by its full path.
+    AnswerModals({TypeName("square")});
+    EXPECT_TRUE(m_window->Frame().OpenDocumentFile("square.obj"));
+    QDir::setCurrent(before);
+    AnswerModals({PickFile(QFileInfo(path).absoluteFilePath()), TypeName("square")});
+    Action(ID_IMPORT_BODY_PARTS)->trigger();
+    ASSERT_EQ(m_window->Frame().m_model.VertexCount(), 4);
+
+    QMenu* file = m_window->menuBar()->actions().front()->menu();
+    emit file->aboutToShow();
+    EXPECT_TRUE(Action(ID_FILE_MRU_FILE1)->isVisible());
+    EXPECT_TRUE(Action(ID_FILE_MRU_FILE1)->text().endsWith("/square.obj"));
+    EXPECT_FALSE(Action(ID_FILE_MRU_FILE1 + 1)->isVisible());
+    EXPECT_EQ(m_window->Frame().m_recentFiles.Paths().size(), 1u);
 }
 
 TEST(ApplicationTest, TheFileToOpenIsTheFirstArgument) {

@@ -32,6 +32,10 @@ void CScriptedPrompter::Information(const std::string& text) {
     Next({"Information", text, {}, {}});
 }
 
+SaveChoice CScriptedPrompter::AskSaveChanges(const std::string& text) {
+    return Next({"AskSaveChanges", text, {}, {}}).choice.value_or(SaveChoice::Cancel);
+}
+
 std::optional<std::string> CScriptedPrompter::AskName(const std::string& caption,
                                                       const std::string& initial) {
     ScriptedAnswer answer = Next({"AskName", caption, {}, initial});

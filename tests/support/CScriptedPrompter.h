@@ -15,6 +15,7 @@ struct ScriptedAnswer {
     std::vector<int> numbers;     // property and control-device values
     std::uint32_t attributes = 0; // property dialogs
     std::vector<std::string> list, list2; // reorder, rigid bones
+    std::optional<SaveChoice> choice;     // the three-way save question; none cancels
 };
 
 struct PromptRecord {
@@ -39,6 +40,11 @@ public:
         answer.text = text;
         Queue(answer);
     }
+    void QueueChoice(SaveChoice choice) {
+        ScriptedAnswer answer;
+        answer.choice = choice;
+        Queue(answer);
+    }
     void QueueIndex(int index) {
         ScriptedAnswer answer;
         answer.index = index;
@@ -53,6 +59,7 @@ public:
     void MessageOk(const std::string& text) override;
     bool MessageOkCancel(const std::string& text) override;
     void Information(const std::string& text) override;
+    SaveChoice AskSaveChanges(const std::string& text) override;
     std::optional<std::string> AskName(const std::string& caption,
                                        const std::string& initial) override;
     NameListAnswer ChooseName(const NameListRequest& request) override;

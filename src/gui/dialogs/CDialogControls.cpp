@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -29,8 +30,9 @@ void CDialogControls::AddOkCancel(QDialog* dialog, QBoxLayout* layout) {
     layout->addWidget(cancel);
 }
 
-void CDialogControls::LayOutFieldBesideOkCancel(QDialog* dialog, QWidget* field) {
-    auto* layout = new QHBoxLayout(dialog);
+void CDialogControls::LayOutFieldBesideOkCancel(QBoxLayout* page, QDialog* dialog, QWidget* field) {
+    auto* layout = new QHBoxLayout;
+    page->addLayout(layout);
     auto* fieldColumn = new QVBoxLayout;
     fieldColumn->addWidget(field);
     fieldColumn->addStretch();
@@ -44,6 +46,18 @@ void CDialogControls::LayOutFieldBesideOkCancel(QDialog* dialog, QWidget* field)
 void CDialogControls::Prepare(QDialog* dialog, const QString& caption) {
     dialog->setWindowTitle(caption);
     dialog->setModal(true);
+}
+
+QVBoxLayout* CDialogControls::PrepareQuestion(QDialog* dialog, const QString& question) {
+    Prepare(dialog, question);
+    auto* label = new QLabel(question, dialog);
+    label->setObjectName(QUESTION_LABEL);
+    // Names from files may hold markup characters; they are shown as they are.
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    auto* page = new QVBoxLayout(dialog);
+    page->addWidget(label);
+    return page;
 }
 
 QLineEdit* CDialogControls::NumberEdit(QWidget* parent, int number, bool signedNumber) {

@@ -9,10 +9,12 @@ class QDialog;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 inline constexpr int CONTROL_OK = 1;
 inline constexpr int CONTROL_CANCEL = 2;
+inline constexpr const char* QUESTION_LABEL = "question";
 
 class CDialogControls {
 public:
@@ -20,9 +22,9 @@ public:
     static QPushButton* Button(QWidget* parent, const QString& text, int number);
     // Adds OK (the default button, closing through accept) and Cancel (reject) to layout.
     static void AddOkCancel(QDialog* dialog, QBoxLayout* layout);
-    // Lays out a one-field dialog: the field at the top left, taking the spare width, and OK
-    // above Cancel at its right.
-    static void LayOutFieldBesideOkCancel(QDialog* dialog, QWidget* field);
+    // Lays out a one-field dialog below its question: the field at the left, taking the spare
+    // width, and OK above Cancel at its right.
+    static void LayOutFieldBesideOkCancel(QBoxLayout* page, QDialog* dialog, QWidget* field);
     // A number-only edit: the user can type digits only. signedNumber also lets a leading minus
     // stand, so a negative value shown on opening can be edited.
     static QLineEdit* NumberEdit(QWidget* parent, int number, bool signedNumber);
@@ -37,4 +39,9 @@ public:
     static void EnsureResources();
     // The caption and the look every dialog shares.
     static void Prepare(QDialog* dialog, const QString& caption);
+    // A dialog that asks a question: Prepare with the question as the caption, and the question
+    // again as text at the top of the dialog (a label named QUESTION_LABEL), since window
+    // managers may show a title cut short or not at all. Returns the dialog's layout, which holds
+    // the label; the dialog's controls go below it.
+    static QVBoxLayout* PrepareQuestion(QDialog* dialog, const QString& question);
 };

@@ -17,7 +17,7 @@ static QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, const std::string& text
 
 CFrameTreeDlg::CFrameTreeDlg(const FrameTreeRequest& request, QWidget* parent)
     : QDialog(parent), m_tree(request.names, request.sortGroups) {
-    CDialogControls::Prepare(this, CDialogText::ToQt(request.caption));
+    QVBoxLayout* page = CDialogControls::PrepareQuestion(this, CDialogText::ToQt(request.caption));
 
     m_treeControl = new QTreeWidget(this);
     CDialogControls::Name(m_treeControl, FRAME_TREE_CONTROL);
@@ -34,7 +34,8 @@ CFrameTreeDlg::CFrameTreeDlg(const FrameTreeRequest& request, QWidget* parent)
     }
     root->setExpanded(true);
 
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QHBoxLayout;
+    page->addLayout(layout, 1);
     layout->addWidget(m_treeControl, 1);
     auto* buttons = new QVBoxLayout;
     CDialogControls::AddOkCancel(this, buttons);

@@ -8,7 +8,8 @@
 #include <QVBoxLayout>
 
 CImportOptionDlg::CImportOptionDlg(QWidget* parent) : QDialog(parent) {
-    CDialogControls::Prepare(this, QStringLiteral("Please choose an import option:"));
+    QVBoxLayout* layout =
+        CDialogControls::PrepareQuestion(this, QStringLiteral("Please choose an import option:"));
     auto* text = new QLabel(
         QStringLiteral("Quorvane found more than one 3D object in this file. Do you want to load "
                        "all of the objects (as body parts), or select an object to load (as an "
@@ -22,7 +23,6 @@ CImportOptionDlg::CImportOptionDlg(QWidget* parent) : QDialog(parent) {
     connect(loadAll, &QPushButton::clicked, this, &QDialog::accept);
     connect(selectFrame, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -24,7 +24,7 @@ static void LimitTyping(QLineEdit* edit, int limit) {
 
 CNameListDlg::CNameListDlg(const NameListRequest& request, QWidget* parent)
     : QDialog(parent), m_names(request.names) {
-    CDialogControls::Prepare(this, CDialogText::ToQt(request.caption));
+    QVBoxLayout* page = CDialogControls::PrepareQuestion(this, CDialogText::ToQt(request.caption));
 
     m_combo = new QComboBox(this);
     CDialogControls::Name(m_combo, NAME_LIST_COMBO);
@@ -40,7 +40,8 @@ CNameListDlg::CNameListDlg(const NameListRequest& request, QWidget* parent)
     LimitTyping(m_combo->lineEdit(), request.limit);
     m_combo->setCurrentIndex(CNameListChoice::InitialSelection(m_names, request.initial));
 
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QHBoxLayout;
+    page->addLayout(layout);
     m_fieldColumn = new QVBoxLayout;
     m_fieldColumn->addWidget(m_combo);
     m_fieldColumn->addStretch();

@@ -6,16 +6,18 @@
 #include "app/dialogs/DialogLimits.h"
 
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 inline constexpr int POLYGON_COUNT_EDIT = 1008;
 
 CPolygonCountDlg::CPolygonCountDlg(QWidget* parent)
     : QDialog(parent), m_count(POLYGON_COUNT_INITIAL) {
-    CDialogControls::Prepare(this, QStringLiteral("Enter desired polygon count:"));
+    QVBoxLayout* page =
+        CDialogControls::PrepareQuestion(this, QStringLiteral("Enter desired polygon count:"));
     m_edit = CDialogControls::NumberEdit(this, POLYGON_COUNT_EDIT, false);
     m_edit->setText(QString::number(POLYGON_COUNT_INITIAL));
     m_edit->selectAll();
-    CDialogControls::LayOutFieldBesideOkCancel(this, m_edit);
+    CDialogControls::LayOutFieldBesideOkCancel(page, this, m_edit);
 }
 
 void CPolygonCountDlg::accept() {

@@ -13,7 +13,7 @@ CPropertiesDlg::CPropertiesDlg(const QString& caption, const QString& numberLabe
                                const QString& attributeLabel, int number, std::uint32_t attributes,
                                QWidget* parent)
     : QDialog(parent), m_number(number), m_attributes(attributes) {
-    CDialogControls::Prepare(this, caption);
+    QVBoxLayout* page = CDialogControls::PrepareQuestion(this, caption);
     m_numberEdit = CDialogControls::NumberEdit(this, PROPERTY_NUMBER_CONTROL, true);
     m_numberEdit->setText(CDialogText::ToQt(CPropertyFields::FormatNumber(number)));
     m_attributeEdit = new QLineEdit(this);
@@ -27,7 +27,8 @@ CPropertiesDlg::CPropertiesDlg(const QString& caption, const QString& numberLabe
     auto* buttons = new QVBoxLayout;
     CDialogControls::AddOkCancel(this, buttons);
     buttons->addStretch();
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QHBoxLayout;
+    page->addLayout(layout);
     layout->addLayout(fields, 1);
     layout->addLayout(buttons);
 }

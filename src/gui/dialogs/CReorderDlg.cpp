@@ -15,7 +15,7 @@ inline constexpr int REORDER_MOVE_DOWN = 1013;
 CReorderDlg::CReorderDlg(const std::string& caption, const std::vector<std::string>& list,
                          int initial, QWidget* parent)
     : QDialog(parent), m_list(list, initial) {
-    CDialogControls::Prepare(this, CDialogText::ToQt(caption));
+    QVBoxLayout* page = CDialogControls::PrepareQuestion(this, CDialogText::ToQt(caption));
     m_listBox = new QListWidget(this);
     CDialogControls::Name(m_listBox, REORDER_LIST);
     m_listBox->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -27,7 +27,8 @@ CReorderDlg::CReorderDlg(const std::string& caption, const std::vector<std::stri
     connect(up, &QPushButton::clicked, this, [this] { Move(true); });
     connect(down, &QPushButton::clicked, this, [this] { Move(false); });
 
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QHBoxLayout;
+    page->addLayout(layout, 1);
     layout->addWidget(m_listBox, 1);
     auto* buttons = new QVBoxLayout;
     CDialogControls::AddOkCancel(this, buttons);

@@ -35,7 +35,8 @@ static void Fill(QListWidget* list, const std::vector<std::string>& bones, int s
 CRigidBonesDlg::CRigidBonesDlg(const std::vector<std::string>& stretch,
                                const std::vector<std::string>& rigid, QWidget* parent)
     : QDialog(parent), m_lists(stretch, rigid) {
-    CDialogControls::Prepare(this, QStringLiteral("Adjust bone rigidity:"));
+    QVBoxLayout* layout =
+        CDialogControls::PrepareQuestion(this, QStringLiteral("Adjust bone rigidity:"));
     m_stretchBox = BoneList(this, STRETCH_LIST);
     m_rigidBox = BoneList(this, RIGID_LIST);
     QPushButton* toRigid =
@@ -62,7 +63,6 @@ CRigidBonesDlg::CRigidBonesDlg(const std::vector<std::string>& stretch,
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     CDialogControls::AddOkCancel(this, buttons);
-    auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists, 1);
     layout->addLayout(buttons);
     Show(-1, -1);
