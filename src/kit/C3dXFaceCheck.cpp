@@ -1,5 +1,7 @@
 #include "kit/C3dXFaceCheck.h"
 
+#include "platform/CByteReader.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -83,7 +85,7 @@ private:
 class BinaryLexer {
 public:
     BinaryLexer(const std::uint8_t* bytes, std::size_t size, std::size_t floatSize)
-        : m_bytes(bytes), m_size(size), m_floatSize(floatSize) {}
+        : m_in(bytes, size), m_floatSize(floatSize) {}
 
     Token Next() {
         if (m_listLeft > 0) {
@@ -92,30 +94,29 @@ public:
                                   : Skip(m_floatSize, Token::Float);
         }
         std::uint16_t code = 0;
-        if (!Get(code)) {
+        if (!m_in.Get(code)) {
             return {};
         }
         switch (code) {
         case 1: { // name
             std::uint32_t length = 0;
-            if (!Get(length) || length > m_size - m_at) {
+            if (!m_in.Get(length) || length > m_in.Left()) {
                 return {};
             }
-            Token name{Token::Word, {reinterpret_cast<const char*>(m_bytes + m_at), length}, 0};
-            m_at += length;
+            Token name{Token::Word, {reinterpret_cast<const char*>(m_in.Here()), length}, 0};
+            m_in.Skip(length);
             return name;
         }
         case 2: { // string and its closing separator token
             std::uint32_t length = 0;
-            if (!Get(length) || length > m_size - m_at) {
+            if (!m_in.Get(length) || !m_in.Skip(length)) {
                 return {};
             }
-            m_at += length;
             return Skip(2, Token::Other);
         }
         case 3: { // integer
             std::uint32_t value = 0;
-            return Get(value) ? Token{Token::Integer, {}, value} : Token{};
+            return m_in.Get(value) ? Token{Token::Integer, {}, value} : Token{};
         }
         case 5: // GUID
             return Skip(16, Token::Other);
@@ -123,7 +124,7 @@ public:
         case 7: { // integer or float list
             std::uint32_t count = 0;
             std::size_t width = code == 6 ? 4 : m_floatSize;
-            if (!Get(count) || count > (m_size - m_at) / width) {
+            if (!m_in.Get(count) || count > m_in.Left() / width) {
                 return {};
             }
             m_listLeft = count;
@@ -145,33 +146,18 @@ public:
     }
 
 private:
-    template <class T>
-    bool Get(T& value) {
-        if (m_size - m_at < sizeof(T)) {
-            return false;
-        }
-        std::memcpy(&value, m_bytes + m_at, sizeof(T));
-        m_at += sizeof(T);
-        return true;
-    }
     // Only called for list elements, whose room the list's count was checked against.
     std::uint32_t Dword() {
         std::uint32_t value = 0;
-        Get(value);
+        m_in.Get(value);
         return value;
     }
     Token Skip(std::size_t bytes, Token::Kind kind) {
-        if (m_size - m_at < bytes) {
-            return {};
-        }
-        m_at += bytes;
-        return {kind, {}, 0};
+        return m_in.Skip(bytes) ? Token{kind, {}, 0} : Token{};
     }
 
-    const std::uint8_t* m_bytes;
-    std::size_t m_size;
+    CByteReader m_in;
     std::size_t m_floatSize;
-    std::size_t m_at = 0;
     std::uint32_t m_listLeft = 0;
     bool m_listIntegers = false;
 };

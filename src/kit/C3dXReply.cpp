@@ -1,6 +1,7 @@
 #include "kit/C3dXReply.h"
 
-#include <cstring>
+#include "platform/CByteReader.h"
+
 #include <numeric>
 #include <type_traits>
 
@@ -33,43 +34,6 @@ private:
     std::vector<std::uint8_t> m_bytes;
 };
 
-class Reader {
-public:
-    Reader(const std::uint8_t* bytes, std::size_t size) : m_bytes(bytes), m_size(size) {}
-
-    template <class T>
-    bool Get(T& value) {
-        if (m_size - m_at < sizeof(T)) {
-            return false;
-        }
-        std::memcpy(&value, m_bytes + m_at, sizeof(T));
-        m_at += sizeof(T);
-        return true;
-    }
-    // The count is checked against the bytes left before the array is sized.
-    template <class T>
-    bool GetArray(std::vector<T>& values) {
-        std::uint32_t count = 0;
-        if (!Get(count) || count > (m_size - m_at) / sizeof(T)) {
-            return false;
-        }
-        values.resize(count);
-        if (count == 0) {
-            // An empty vector's data() may be null, which memcpy must not get.
-            return true;
-        }
-        std::memcpy(values.data(), m_bytes + m_at, std::size_t(count) * sizeof(T));
-        m_at += std::size_t(count) * sizeof(T);
-        return true;
-    }
-    bool AtEnd() const { return m_at == m_size; }
-
-private:
-    const std::uint8_t* m_bytes;
-    std::size_t m_size;
-    std::size_t m_at = 0;
-};
-
 void PutMesh(Writer& out, const XReplyMesh& mesh) {
     out.PutArray(mesh.positions);
     out.PutArray(mesh.texCoords);
@@ -86,7 +50,7 @@ bool PerVertex(const std::vector<T>& values, const XReplyMesh& mesh) {
     return values.empty() || values.size() == mesh.positions.size();
 }
 
-bool GetMesh(Reader& in, XReplyMesh& mesh, std::string& reason) {
+bool GetMesh(CByteReader& in, XReplyMesh& mesh, std::string& reason) {
     if (!in.GetArray(mesh.positions) || !in.GetArray(mesh.texCoords) ||
         !in.GetArray(mesh.normals) || !in.GetArray(mesh.colors) || !in.GetArray(mesh.faceSizes) ||
         !in.GetArray(mesh.corners) || !in.Get(mesh.color)) {
@@ -107,7 +71,7 @@ bool GetMesh(Reader& in, XReplyMesh& mesh, std::string& reason) {
     return true;
 }
 
-bool GetMeshes(Reader& in, XReply& reply, std::string& reason) {
+bool GetMeshes(CByteReader& in, XReply& reply, std::string& reason) {
     std::uint32_t count = 0;
     if (!in.Get(count)) {
         reason = "the reader's reply ends before its mesh count";
@@ -145,7 +109,7 @@ std::vector<std::uint8_t> EncodeXReply(const XReply& reply) {
 
 bool DecodeXReply(const std::uint8_t* bytes, std::size_t size, XReply& reply, std::string& reason) {
     reply = {};
-    Reader in(bytes, size);
+    CByteReader in(bytes, size);
     std::uint32_t magic = 0;
     std::uint8_t kind = 0;
     if (!in.Get(magic) || magic != REPLY_MAGIC || !in.Get(kind) ||
