@@ -63,33 +63,6 @@ std::vector<std::array<int, 3>> Triangles(const CMesh& mesh) {
     return triangles;
 }
 
-// Every index a read mesh holds names something that exists.
-void ExpectValidIndices(const CMesh& mesh) {
-    for (int t = 0; t < mesh.TriangleCount(); ++t) {
-        int c[3];
-        ASSERT_TRUE(mesh.GetTriangle(t, c[0], c[1], c[2]));
-        for (int k : c) {
-            ASSERT_TRUE(k >= 0 && k < mesh.VertexCount()) << "triangle " << t;
-        }
-        ASSERT_TRUE(mesh.GetTexTriangle(t, c[0], c[1], c[2]));
-        for (int k : c) {
-            ASSERT_TRUE(k >= 0 && k < mesh.TexVertexCount()) << "triangle " << t;
-        }
-        if (mesh.NormalCount() > 0) {
-            ASSERT_TRUE(mesh.GetNormalTriangle(t, c[0], c[1], c[2]));
-            for (int k : c) {
-                ASSERT_TRUE(k >= 0 && k < mesh.NormalCount()) << "triangle " << t;
-            }
-        }
-        int group = mesh.TriangleGroup(t);
-        ASSERT_TRUE(group == MESH_NONE || group < mesh.TriGroupCount());
-    }
-    for (int g = 0; g < mesh.TriGroupCount(); ++g) {
-        int material = mesh.TriGroupMaterial(g);
-        ASSERT_TRUE(material == MESH_NONE || material < mesh.MaterialCount());
-    }
-}
-
 std::string Lines(std::initializer_list<const char*> lines) {
     std::string text;
     for (const char* line : lines) {
@@ -736,7 +709,7 @@ void ExpectReadOrRefused(const std::string& path, int object, bool loadAll) {
 
 TEST(ObjTestdata, EveryFileReadsOrIsRefusedWithAReason) {
     std::filesystem::path folder = std::filesystem::path(QUORVANE_TESTDATA) / "obj";
-    if (!std::filesystem::is_directory(folder)) {
+    if (!SampleFolder("obj")) {
         GTEST_SKIP() << "no test data at " << folder;
     }
     int files = 0;
@@ -759,7 +732,7 @@ TEST(ObjTestdata, EveryFileReadsOrIsRefusedWithAReason) {
 
 TEST(ObjTestdata, KnownFilesGiveKnownResults) {
     std::filesystem::path folder = std::filesystem::path(QUORVANE_TESTDATA) / "obj";
-    if (!std::filesystem::is_directory(folder)) {
+    if (!SampleFolder("obj")) {
         GTEST_SKIP() << "no test data at " << folder;
     }
     struct Case {
