@@ -12,6 +12,7 @@
 #include "formats/CModelDispatch.h"
 #include "mesh/CMesh.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -62,6 +63,9 @@ void Import(const std::string& path, const CliAnswers& answers) {
     bool sound = read ? failure.reason.empty() && IsConsistent(mesh)
                       : !failure.reason.empty() && mesh.VertexCount() == 0;
     if (!sound) {
+        std::fprintf(stderr, "obj: %s\n",
+                     read ? "the import succeeded with a mesh that is not consistent"
+                          : "the import was refused without a reason or changed the mesh");
         std::abort();
     }
 }

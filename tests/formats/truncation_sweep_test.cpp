@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -29,6 +30,10 @@ struct SweepSource {
     const char* sampleKind;
     const char* extension;
 };
+
+void PrintTo(const SweepSource& source, std::ostream* out) {
+    *out << (source.sampleKind ? source.sampleKind : "fixtures") << " " << source.extension;
+}
 
 const SweepSource SOURCES[] = {
     {nullptr, ".obj"},
