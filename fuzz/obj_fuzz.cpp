@@ -23,7 +23,7 @@ bool Within(int a, int b, int c, int count) {
 }
 
 // What every reader owes the program: a mesh whose corners, groups and materials all name
-// something that exists.
+// something that exists, and every triangle in a group.
 bool IsConsistent(const CMesh& mesh) {
     if (mesh.VertexCount() == 0) {
         return false;
@@ -38,8 +38,8 @@ bool IsConsistent(const CMesh& mesh) {
             (!mesh.GetNormalTriangle(t, a, b, c) || !Within(a, b, c, mesh.NormalCount()))) {
             return false;
         }
-        int group = mesh.TriangleGroup(t);
-        if (group != MESH_NONE && group >= mesh.TriGroupCount()) {
+        // A triangle outside every group is left out of every file the mesh is written to.
+        if (mesh.TriangleGroup(t) >= mesh.TriGroupCount()) {
             return false;
         }
     }

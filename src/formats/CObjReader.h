@@ -42,7 +42,8 @@ private:
 
     Outcome Execute(const CObjLine& line);
     Outcome Object(const CObjLine& line);
-    void Group(const CObjLine& line);
+    Outcome Group(const CObjLine& line);
+    Outcome FailGroupsFull();
     Outcome UseMaterial(const CObjLine& line);
     Outcome Element(const CObjLine& line, int kind);
     Outcome Face(const CObjLine& line);
