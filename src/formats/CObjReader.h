@@ -4,8 +4,8 @@
 // Corner numbers count the file's "v", "vt" and "vn" lines from the start of the file, also when
 // one object of a file is read; a corner that names an element of an earlier object takes a copy
 // of that element into the mesh. A corner that names nothing read so far, a statement without
-// its operands, a statement line longer than OBJ_MAX_LINE or more elements than the mesh holds
-// fail the read with the line number in the reason.
+// its operands, a statement line longer than OBJ_MAX_LINE, or more elements or triangle groups
+// than the mesh holds fail the read with the line number in the reason.
 
 #include "formats/CObjLine.h"
 #include "mesh/CMesh.h"
