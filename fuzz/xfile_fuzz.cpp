@@ -1,3 +1,4 @@
+// fuzz-seeds: ../shared/testdata/x/*
 // The parts of the DirectX path that are ours. The bytes stand both for a file, whose face lists
 // the program checks itself, and for the reply of the child process that ran the reader, which
 // the program decodes, checks and builds a shape from. The reader itself runs in a child of its

@@ -61,10 +61,7 @@ CObjReader::Outcome CObjReader::Execute(const CObjLine& line) {
     std::string_view statement = line.Statement();
     if (statement == "g") {
         // In load-all mode the objects make the groups, and "g" is not a statement at all.
-        if (!m_loadAll) {
-            Group(line);
-        }
-        return Outcome::Continue;
+        return m_loadAll ? Outcome::Continue : Group(line);
     }
     Outcome outcome = Outcome::Continue;
     int kind = line.ElementKind();
@@ -98,7 +95,7 @@ CObjReader::Outcome CObjReader::Object(const CObjLine& line) {
 
 // "g" alone names the default group, as the format intends; leaving the faces after it without
 // any group would drop them from every file the mesh is later written to.
-void CObjReader::Group(const CObjLine& line) {
+CObjReader::Outcome CObjReader::Group(const CObjLine& line) {
     m_groupMark = m_mesh.TriGroupCount();
     m_currentGroup = MESH_NONE;
     std::string_view rest = line.Operands();
@@ -106,11 +103,24 @@ void CObjReader::Group(const CObjLine& line) {
     if (name.empty()) {
         name = "default";
     }
+    // A triangle keeps one group, the line's last name: names before it that find no room in a
+    // full table are passed over, but the last must have one.
     for (; !name.empty(); name = TakeObjToken(rest)) {
         int group = m_mesh.FindTriGroup(name);
         m_currentGroup = group != MESH_NONE ? group : m_mesh.CreateTriGroup(name);
     }
+    if (m_currentGroup == MESH_NONE) {
+        return FailGroupsFull();
+    }
     m_afterGroup = true;
+    return Outcome::Continue;
+}
+
+// The faces after a group the table has no room for would belong to no group, and so be left
+// out of every file the mesh is written to: such a file is refused rather than read short.
+CObjReader::Outcome CObjReader::FailGroupsFull() {
+    Fail("more than " + std::to_string(MESH_MAX_GROUPS) + " triangle groups");
+    return Outcome::Failed;
 }
 
 // A group holds one material. When "usemtl" (not right after "g") names a material other than
@@ -142,6 +152,9 @@ CObjReader::Outcome CObjReader::UseMaterial(const CObjLine& line) {
                m_mesh.TriGroupMaterial(m_currentGroup) != existing) {
         m_currentGroup = SwitchGroupForMaterial(existing, name);
         m_groupMark = m_currentGroup;
+    }
+    if (m_currentGroup == MESH_NONE) {
+        return FailGroupsFull();
     }
     int material = m_mesh.FindOrAddMaterial(name);
     if (material != -1 && m_currentGroup != MESH_NONE) {

@@ -4,8 +4,8 @@
 // Corner numbers count the file's "v", "vt" and "vn" lines from the start of the file, also when
 // one object of a file is read; a corner that names an element of an earlier object takes a copy
 // of that element into the mesh. A corner that names nothing read so far, a statement without
-// its operands or more elements than the mesh holds fail the read with the line number in the
-// reason.
+// its operands, or more elements or triangle groups than the mesh holds fail the read with the
+// line number in the reason.
 
 #include "formats/CObjLine.h"
 #include "mesh/CMesh.h"
@@ -42,7 +42,8 @@ private:
 
     Outcome Execute(const CObjLine& line);
     Outcome Object(const CObjLine& line);
-    void Group(const CObjLine& line);
+    Outcome Group(const CObjLine& line);
+    Outcome FailGroupsFull();
     Outcome UseMaterial(const CObjLine& line);
     Outcome Element(const CObjLine& line, int kind);
     Outcome Face(const CObjLine& line);

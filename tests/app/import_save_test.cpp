@@ -11,6 +11,7 @@
 #include "CMapSettings.h"
 #include "CScriptedPrompter.h"
 #include "CStringStatusSink.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -688,7 +689,7 @@ TEST_F(ImportSaveTest, RecentFileEntriesOpenTheirFileAndForgetOnesThatCannotBeRe
 // Every sample OBJ file either opens and shows, or is refused with its reason; none crashes.
 TEST_F(ImportSaveTest, EverySampleObjFileOpensOrIsRefusedWithAReason) {
     fs::path folder = fs::path(QUORVANE_TESTDATA) / "obj";
-    if (!fs::is_directory(folder)) {
+    if (!SampleFolder("obj")) {
         GTEST_SKIP() << "no sample files at " << folder;
     }
     int opened = 0;

@@ -63,33 +63,6 @@ std::vector<std::array<int, 3>> Triangles(const CMesh& mesh) {
     return triangles;
 }
 
-// Every index a read mesh holds names something that exists.
-void ExpectValidIndices(const CMesh& mesh) {
-    for (int t = 0; t < mesh.TriangleCount(); ++t) {
-        int c[3];
-        ASSERT_TRUE(mesh.GetTriangle(t, c[0], c[1], c[2]));
-        for (int k : c) {
-            ASSERT_TRUE(k >= 0 && k < mesh.VertexCount()) << "triangle " << t;
-        }
-        ASSERT_TRUE(mesh.GetTexTriangle(t, c[0], c[1], c[2]));
-        for (int k : c) {
-            ASSERT_TRUE(k >= 0 && k < mesh.TexVertexCount()) << "triangle " << t;
-        }
-        if (mesh.NormalCount() > 0) {
-            ASSERT_TRUE(mesh.GetNormalTriangle(t, c[0], c[1], c[2]));
-            for (int k : c) {
-                ASSERT_TRUE(k >= 0 && k < mesh.NormalCount()) << "triangle " << t;
-            }
-        }
-        int group = mesh.TriangleGroup(t);
-        ASSERT_TRUE(group == MESH_NONE || group < mesh.TriGroupCount());
-    }
-    for (int g = 0; g < mesh.TriGroupCount(); ++g) {
-        int material = mesh.TriGroupMaterial(g);
-        ASSERT_TRUE(material == MESH_NONE || material < mesh.MaterialCount());
-    }
-}
-
 std::string Repeated(const std::string& piece, int times) {
     std::string text;
     for (int i = 0; i < times; ++i) {
@@ -421,7 +394,9 @@ TEST(ObjRead, CommentsEndObjectAndMaterialNames) {
     EXPECT_EQ(TriangleMaterials(*mesh), std::vector<std::string>{"wood"});
 }
 
-// Names beyond a full group table add no group; the last name still decides the current group.
+// Names beyond a full group table add no group; the last name still decides the current group,
+// and a last name the table has no room for refuses the file rather than leave its faces in no
+// group.
 TEST(ObjRead, AGroupLineBeyondTheTableKeepsItsLastName) {
     std::string names;
     for (int i = 0; i < MESH_MAX_GROUPS + 6; ++i) {
@@ -437,6 +412,11 @@ TEST(ObjRead, AGroupLineBeyondTheTableKeepsItsLastName) {
         SCOPED_TRACE(c.last);
         auto mesh = WorkingMesh();
         ReadResult read = ReadText(triangle + "g" + names + c.last + "\nf 1 2 3\n", *mesh);
+        if (c.group == MESH_NONE) {
+            EXPECT_FALSE(read.ok);
+            EXPECT_EQ(read.error, "line 4: more than 64 triangle groups");
+            continue;
+        }
         ASSERT_TRUE(read.ok) << read.error;
         EXPECT_EQ(mesh->TriGroupCount(), MESH_MAX_GROUPS);
         EXPECT_EQ(mesh->TriangleGroup(0), c.group);
@@ -855,7 +835,7 @@ void ExpectReadOrRefused(const std::string& path, int object, bool loadAll) {
 
 TEST(ObjTestdata, EveryFileReadsOrIsRefusedWithAReason) {
     std::filesystem::path folder = std::filesystem::path(QUORVANE_TESTDATA) / "obj";
-    if (!std::filesystem::is_directory(folder)) {
+    if (!SampleFolder("obj")) {
         GTEST_SKIP() << "no test data at " << folder;
     }
     int files = 0;
@@ -878,7 +858,7 @@ TEST(ObjTestdata, EveryFileReadsOrIsRefusedWithAReason) {
 
 TEST(ObjTestdata, KnownFilesGiveKnownResults) {
     std::filesystem::path folder = std::filesystem::path(QUORVANE_TESTDATA) / "obj";
-    if (!std::filesystem::is_directory(folder)) {
+    if (!SampleFolder("obj")) {
         GTEST_SKIP() << "no test data at " << folder;
     }
     struct Case {

@@ -5,6 +5,8 @@
 
 #include "platform/CStdioFile.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -172,7 +174,7 @@ Bytes ReadAll(const std::string& path) {
 class C3dBmpSamples : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::is_directory(Dir())) {
+        if (!SampleFolder("bmp")) {
             GTEST_SKIP() << "no sample bitmaps at " << Dir();
         }
     }

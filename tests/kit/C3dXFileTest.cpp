@@ -1,4 +1,5 @@
 #include "KitTestUtil.h"
+#include "TestFiles.h"
 
 #include "kit/C3dShape.h"
 #include "kit/C3dXFile.h"
@@ -216,7 +217,7 @@ TEST(C3dXFile, TheReadersOwnRefusalIsTheReason) {
 class C3dXSamples : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::is_directory(SampleDir())) {
+        if (!SampleFolder("x")) {
             GTEST_SKIP() << "no sample files at " << SampleDir();
         }
     }

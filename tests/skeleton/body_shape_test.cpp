@@ -9,6 +9,7 @@
 #include "skeleton/CBodyShape.h"
 
 #include "KitTestUtil.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -475,7 +476,7 @@ TEST(BodyShapeKitReading, LoadedDirectXFiles) {
 
 TEST(BodyShapeKitReading, SampleFilesGiveFacesInsideTheirVertices) {
     const std::filesystem::path folder = std::string(QUORVANE_TESTDATA) + "/x";
-    if (!std::filesystem::is_directory(folder)) {
+    if (!SampleFolder("x")) {
         GTEST_SKIP() << "no sample files";
     }
     int read = 0;

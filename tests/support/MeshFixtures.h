@@ -159,6 +159,33 @@ inline std::string DumpMesh(const CMesh& mesh) {
     return out;
 }
 
+// Every index a read mesh holds names something that exists.
+inline void ExpectValidIndices(const CMesh& mesh) {
+    for (int t = 0; t < mesh.TriangleCount(); ++t) {
+        int c[3];
+        ASSERT_TRUE(mesh.GetTriangle(t, c[0], c[1], c[2]));
+        for (int k : c) {
+            ASSERT_TRUE(k >= 0 && k < mesh.VertexCount()) << "triangle " << t;
+        }
+        ASSERT_TRUE(mesh.GetTexTriangle(t, c[0], c[1], c[2]));
+        for (int k : c) {
+            ASSERT_TRUE(k >= 0 && k < mesh.TexVertexCount()) << "triangle " << t;
+        }
+        if (mesh.NormalCount() > 0) {
+            ASSERT_TRUE(mesh.GetNormalTriangle(t, c[0], c[1], c[2]));
+            for (int k : c) {
+                ASSERT_TRUE(k >= 0 && k < mesh.NormalCount()) << "triangle " << t;
+            }
+        }
+        int group = mesh.TriangleGroup(t);
+        ASSERT_TRUE(group == MESH_NONE || group < mesh.TriGroupCount());
+    }
+    for (int g = 0; g < mesh.TriGroupCount(); ++g) {
+        int material = mesh.TriGroupMaterial(g);
+        ASSERT_TRUE(material == MESH_NONE || material < mesh.MaterialCount());
+    }
+}
+
 // The state of a mesh after construction or clearing, storage aside.
 inline void ExpectEmpty(const CMesh& mesh) {
     EXPECT_EQ(mesh.VertexCount(), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -57,13 +58,24 @@ std::string ReadWholeFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::optional<fs::path> SampleFolder(const std::string& kind) {
+    fs::path folder = fs::path(QUORVANE_TESTDATA) / kind;
+    if (fs::is_directory(folder)) {
+        return folder;
+    }
+    if (std::getenv("CI") != nullptr) {
+        ADD_FAILURE() << "CI is set and there are no sample files at " << folder;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::vector<fs::path>> SampleFiles() {
-    const fs::path root = QUORVANE_TESTDATA;
-    if (!fs::is_directory(root)) {
+    const std::optional<fs::path> root = SampleFolder();
+    if (!root) {
         return std::nullopt;
     }
     std::vector<fs::path> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(*root)) {
         if (entry.is_regular_file() && entry.path().extension() != ".md") {
             files.push_back(entry.path());
         }

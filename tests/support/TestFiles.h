@@ -17,6 +17,12 @@ std::string WriteFile(const std::filesystem::path& path, const std::string& byte
 // The whole file at `path`, "" when it cannot be read.
 std::string ReadWholeFile(const std::filesystem::path& path);
 
-// Every file below the sample folder (QUORVANE_TESTDATA) except its notes (".md"), in path
-// order; std::nullopt when the folder is absent, so that a test can skip.
+// The folder of third-party sample files (QUORVANE_TESTDATA), or its subfolder `kind` ("obj",
+// "x"), when it exists; std::nullopt when it is absent, so that a test can skip. With the
+// environment variable CI set an absent folder also fails the calling test: a CI run must not
+// pass by skipping every test of real files.
+std::optional<std::filesystem::path> SampleFolder(const std::string& kind = "");
+
+// Every file below the sample folder except its notes (".md"), in path order; std::nullopt as
+// SampleFolder gives it.
 std::optional<std::vector<std::filesystem::path>> SampleFiles();

@@ -1,0 +1,152 @@
+#include "formats/CModelDispatch.h"
+#include "mesh/CMesh.h"
+
+#include "CScriptedPrompter.h"
+#include "MeshFixtures.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+
+// A file cut short must never read as something it is not. Every prefix of every model file the
+// import reads, cut at a few dozen points, goes through the program's import entry: either it
+// reads, and then its vertices and triangles are those of the whole file up to the cut (the last
+// of each may differ, a number or a face being cut short), or it is refused with a reason and the
+// mesh the user had stays as it was. The sanitizer build adds no crash and no leak to that.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the swept files lie: our own fixtures (no sample kind) or a folder of the samples. A
+// reader joins the sweep with a row.
+struct SweepSource {
+    const char* sampleKind;
+    const char* extension;
+};
+
+void PrintTo(const SweepSource& source, std::ostream* out) {
+    *out << (source.sampleKind ? source.sampleKind : "fixtures") << " " << source.extension;
+}
+
+const SweepSource SOURCES[] = {
+    {nullptr, ".obj"},
+    {"obj", ".obj"},
+    {"x", ".x"},
+};
+
+constexpr std::size_t CUTS = 40;
+
+// Evenly spaced cuts, every prefix of a short file, and the file less its last byte.
+std::set<std::size_t> CutPoints(std::size_t size) {
+    std::set<std::size_t> cuts;
+    for (std::size_t k = 0; k < CUTS; ++k) {
+        cuts.insert(size * k / CUTS);
+    }
+    if (size > 0) {
+        cuts.insert(size - 1);
+    }
+    return cuts;
+}
+
+struct Imported {
+    bool read = false;
+    std::string reason;
+};
+
+// Imports as a user would: "Load All" when the file holds several objects, then the name.
+Imported Import(const std::string& path, CMesh& mesh) {
+    CScriptedPrompter prompter;
+    prompter.QueueText("sweep");
+    prompter.QueueText("sweep");
+    MeshIoFailure failure;
+    bool read = ImportMesh(mesh, path, prompter, failure).has_value();
+    return {read, failure.reason};
+}
+
+std::vector<int> Corners(const CMesh& mesh, int triangle) {
+    int a = -1, b = -1, c = -1;
+    mesh.GetTriangle(triangle, a, b, c);
+    return {a, b, c};
+}
+
+// A prefix read holds the whole file's elements up to the cut.
+void ExpectPartOf(const CMesh& part, const CMesh& whole) {
+    ASSERT_LE(part.VertexCount(), whole.VertexCount());
+    ASSERT_LE(part.TriangleCount(), whole.TriangleCount());
+    for (int v = 0; v + 1 < part.VertexCount(); ++v) {
+        ASSERT_EQ(part.Vertices()[static_cast<std::size_t>(v)],
+                  whole.Vertices()[static_cast<std::size_t>(v)])
+            << "vertex " << v;
+    }
+    for (int t = 0; t + 1 < part.TriangleCount(); ++t) {
+        ASSERT_EQ(Corners(part, t), Corners(whole, t)) << "triangle " << t;
+    }
+}
+
+void SweepFile(const fs::path& file, const std::string& extension) {
+    const std::string bytes = ReadWholeFile(file);
+    CMesh whole;
+    bool wholeRead = Import(file.string(), whole).read;
+    const fs::path prefix = TestFolder() / ("prefix" + extension);
+    for (std::size_t cut : CutPoints(bytes.size())) {
+        SCOPED_TRACE("first " + std::to_string(cut) + " bytes");
+        WriteFile(prefix, bytes.substr(0, cut));
+        CMesh mesh;
+        BuildSquare(mesh);
+        mesh.SetMeshName("previous");
+        const std::string before = DumpMesh(mesh);
+        Imported imported = Import(prefix.string(), mesh);
+        if (imported.read) {
+            ExpectValidIndices(mesh);
+            if (wholeRead) {
+                ExpectPartOf(mesh, whole);
+            }
+        } else {
+            EXPECT_FALSE(imported.reason.empty());
+            EXPECT_EQ(DumpMesh(mesh), before);
+        }
+        if (testing::Test::HasFailure()) {
+            return;
+        }
+    }
+}
+
+class TruncationSweep : public testing::TestWithParam<SweepSource> {};
+
+TEST_P(TruncationSweep, EveryPrefixReadsAsPartOfTheFileOrIsRefused) {
+    const SweepSource& source = GetParam();
+    std::optional<fs::path> folder =
+        source.sampleKind ? SampleFolder(source.sampleKind) : fs::path(QUORVANE_TEST_FIXTURES);
+    if (!folder) {
+        GTEST_SKIP() << "no sample files of kind " << source.sampleKind;
+    }
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(*folder)) {
+        if (entry.path().extension() == source.extension) {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty()) << "no " << source.extension << " files in " << *folder;
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        SweepFile(file, source.extension);
+    }
+}
+
+std::string SourceName(const testing::TestParamInfo<SweepSource>& info) {
+    std::string kind = info.param.sampleKind ? std::string("samples_") + info.param.sampleKind
+                                             : std::string("fixtures");
+    return kind + "_" + std::string(info.param.extension + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ModelFiles, TruncationSweep, testing::ValuesIn(SOURCES), SourceName);
+
+} // namespace
