@@ -6,9 +6,9 @@
 #include "kit/C3dShape.h"
 #include "kit/C3dWnd.h"
 #include "skeleton/CBodyShape.h"
+#include "view/CCameraPresets.h"
 
 #include <cmath>
-#include <utility>
 
 namespace {
 
@@ -49,12 +49,12 @@ void CMainFrame::BindViewCommands() {
 }
 
 void CMainFrame::BindCameraCommands() {
-    const std::pair<CommandId, int> presets[] = {{ID_CAMERA_FRONT, 0}, {ID_CAMERA_BACK, 1},
-                                                 {ID_CAMERA_RIGHT, 2}, {ID_CAMERA_LEFT, 3},
-                                                 {ID_CAMERA_OVER, 4},  {ID_CAMERA_UNDER, 5}};
-    for (const auto& [command, preset] : presets) {
+    // In preset order: front, back, right, left, over, under.
+    const CommandId presets[] = {ID_CAMERA_FRONT, ID_CAMERA_BACK, ID_CAMERA_RIGHT,
+                                 ID_CAMERA_LEFT,  ID_CAMERA_OVER, ID_CAMERA_UNDER};
+    for (int preset = 0; preset < CCameraPresets::PRESET_COUNT; ++preset) {
         m_commands.Bind(
-            command, [this, preset] { SetCameraView(preset); },
+            presets[preset], [this, preset] { SetCameraView(preset); },
             [this, preset] { return m_cameraView == preset; });
     }
     // The menu's zoom steps re-apply the current preset, as the Camera menu always has; the
