@@ -341,6 +341,7 @@ SelectionScene CMainFrame::PickingScene() const {
     scene.selectionBox = m_pSelectionBox;
     scene.selectionMarkers = m_pSelectionMarkers;
     scene.axes = m_pAxes;
+    scene.overlayScale = m_cameraFraming.Scale();
     return scene;
 }
 

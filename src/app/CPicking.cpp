@@ -330,19 +330,22 @@ SelectionOverlays CPicking::BuildSelectionOverlays(C3dScene& scene3d, const Sele
     case EDIT_MODE_OBJECT:
     case EDIT_MODE_SKELETON:
         if (showBox) {
-            overlays.box = COverlays::BuildSelectionBox(scene3d, *selected, scene.skeleton);
+            overlays.box = COverlays::BuildSelectionBox(scene3d, *selected, scene.skeleton,
+                                                        scene.overlayScale);
         }
         break;
     case EDIT_MODE_VERTICES:
         if (mesh != nullptr) {
             overlays.markers = COverlays::BuildSelectionMarkers(scene3d, *selected, *mesh, vertices,
-                                                                COverlays::MarkerKind::Vertices);
+                                                                COverlays::MarkerKind::Vertices,
+                                                                scene.overlayScale);
         }
         break;
     case EDIT_MODE_FACES:
         if (mesh != nullptr) {
             overlays.markers = COverlays::BuildSelectionMarkers(scene3d, *selected, *mesh, faces,
-                                                                COverlays::MarkerKind::Triangles);
+                                                                COverlays::MarkerKind::Triangles,
+                                                                scene.overlayScale);
         }
         break;
     default:

@@ -44,6 +44,9 @@ struct SelectionScene {
     const C3dFrame* selectionBox = nullptr;
     C3dShape* selectionMarkers = nullptr;
     const C3dFrame* axes = nullptr;
+    // Size of the selection box's rods and of the marker cubes against their normal size: the
+    // camera framing's scale, so that they look alike beside a model of any size.
+    double overlayScale = 1.0;
 };
 
 // The main window's picking state that a click changes.

@@ -59,18 +59,18 @@ void AddArrow(C3dShape& shape, const C3dVector& from, const C3dVector& joint, co
     }
 }
 
-void AddBoxEdges(C3dShape& shape, const C3dVector& min, const C3dVector& max) {
+void AddBoxEdges(C3dShape& shape, const C3dVector& min, const C3dVector& max, double radius) {
     const float xs[2] = {min.x, max.x};
     const float ys[2] = {min.y, max.y};
     const float zs[2] = {min.z, max.z};
     for (int i = 0; i < 2; ++i) {
         for (int j = 0; j < 2; ++j) {
-            COverlays::CreateRod(shape, {min.x, ys[i], zs[j]}, {max.x, ys[i], zs[j]},
-                                 COverlays::BOX_ROD_RADIUS, COverlays::SIDES);
-            COverlays::CreateRod(shape, {xs[i], min.y, zs[j]}, {xs[i], max.y, zs[j]},
-                                 COverlays::BOX_ROD_RADIUS, COverlays::SIDES);
-            COverlays::CreateRod(shape, {xs[i], ys[j], min.z}, {xs[i], ys[j], max.z},
-                                 COverlays::BOX_ROD_RADIUS, COverlays::SIDES);
+            COverlays::CreateRod(shape, {min.x, ys[i], zs[j]}, {max.x, ys[i], zs[j]}, radius,
+                                 COverlays::SIDES);
+            COverlays::CreateRod(shape, {xs[i], min.y, zs[j]}, {xs[i], max.y, zs[j]}, radius,
+                                 COverlays::SIDES);
+            COverlays::CreateRod(shape, {xs[i], ys[j], min.z}, {xs[i], ys[j], max.z}, radius,
+                                 COverlays::SIDES);
         }
     }
 }
@@ -88,12 +88,12 @@ bool MarkerPoint(const CMesh& mesh, int index, COverlays::MarkerKind kind, C3dVe
     return true;
 }
 
-void AppendCube(const C3dVector& point, std::vector<C3dVertex>& vertices,
+void AppendCube(const C3dVector& point, float scale, std::vector<C3dVertex>& vertices,
                 std::vector<std::uint32_t>& indices) {
     const C3dFaceGroup& cube = MarkerCube();
     const auto base = std::uint32_t(vertices.size());
     for (C3dVertex vertex : cube.vertices) {
-        vertex.position += point;
+        vertex.position = vertex.position * scale + point;
         vertices.push_back(vertex);
     }
     C3dVertex centre;
@@ -154,7 +154,7 @@ CBodyShape* COverlays::BuildDividingPlane(C3dScene& scene) {
 }
 
 CBodyShape* COverlays::BuildSelectionBox(C3dScene& scene, C3dShape& selected,
-                                         const CSkeleton* skeleton) {
+                                         const CSkeleton* skeleton, double scale) {
     C3dVector min, max;
     if (!selected.GetBox(min, max)) {
         return nullptr;
@@ -163,26 +163,28 @@ CBodyShape* COverlays::BuildSelectionBox(C3dScene& scene, C3dShape& selected,
     if (box == nullptr) {
         return nullptr;
     }
-    AddBoxEdges(*box, min, max);
+    const double rod = BOX_ROD_RADIUS * scale;
+    const double head = BOX_HEAD_RADIUS * scale;
+    AddBoxEdges(*box, min, max, rod);
     // A bone marker's tube already runs the bone's length along its z axis, so its box needs no
     // stretching by that length.
     if (skeleton != nullptr && skeleton->FindBoneByShape(&selected) >= 0) {
         const C3dVector centre = (min + max) * 0.5f;
         AddArrow(*box, centre, centre + C3dVector{0, BONE_ARROW_ROD * max.y, 0},
-                 centre + C3dVector{0, BONE_ARROW_TIP * max.y, 0}, BOX_ROD_RADIUS, BOX_HEAD_RADIUS,
-                 &BONE_ARROW_COLOR);
+                 centre + C3dVector{0, BONE_ARROW_TIP * max.y, 0}, rod, head, &BONE_ARROW_COLOR);
     } else {
-        AddArrow(*box, {0, 0, 0}, {0, 0, Z_ARROW_ROD * max.z}, {0, 0, Z_ARROW_TIP * max.z},
-                 BOX_ROD_RADIUS, BOX_HEAD_RADIUS, nullptr);
-        AddArrow(*box, {0, 0, 0}, {0, Y_ARROW_ROD * max.y, 0}, {0, Y_ARROW_TIP * max.y, 0},
-                 BOX_ROD_RADIUS, BOX_HEAD_RADIUS, nullptr);
+        AddArrow(*box, {0, 0, 0}, {0, 0, Z_ARROW_ROD * max.z}, {0, 0, Z_ARROW_TIP * max.z}, rod,
+                 head, nullptr);
+        AddArrow(*box, {0, 0, 0}, {0, Y_ARROW_ROD * max.y, 0}, {0, Y_ARROW_TIP * max.y, 0}, rod,
+                 head, nullptr);
     }
     HangBelow(selected, *box);
     return box;
 }
 
 CBodyShape* COverlays::BuildSelectionMarkers(C3dScene& scene, C3dShape& selected, const CMesh& mesh,
-                                             const CBitSet& selection, MarkerKind kind) {
+                                             const CBitSet& selection, MarkerKind kind,
+                                             double scale) {
     const int count = kind == MarkerKind::Vertices ? mesh.VertexCount() : mesh.TriangleCount();
     std::vector<C3dVertex> vertices;
     std::vector<std::uint32_t> indices;
@@ -190,7 +192,7 @@ CBodyShape* COverlays::BuildSelectionMarkers(C3dScene& scene, C3dShape& selected
          index = selection.FindSet(index + 1, 1)) {
         C3dVector point;
         if (MarkerPoint(mesh, index, kind, point)) {
-            AppendCube(point, vertices, indices);
+            AppendCube(point, float(scale), vertices, indices);
         }
     }
     if (vertices.empty()) {

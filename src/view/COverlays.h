@@ -60,14 +60,16 @@ public:
     // edges as rods and direction arrows, hung below the shape. A bone marker of skeleton (which
     // may be none) gets one green arrow up its Y axis from the box centre; any other shape gets
     // an arrow up Z to 1.4 times the box's top z and one up Y to 1.2 times its top y, leaving out
-    // an arrow whose length would be 0. None when the shape has no vertices.
+    // an arrow whose length would be 0. None when the shape has no vertices. The rods' and heads'
+    // radii are BOX_ROD_RADIUS and BOX_HEAD_RADIUS times scale.
     static CBodyShape* BuildSelectionBox(C3dScene& scene, C3dShape& selected,
-                                         const CSkeleton* skeleton);
-    // A green cube of side 0.5 at each selected vertex of mesh (or centroid of a selected
-    // triangle), hung below the selected shape; only indices below the mesh's counts are marked.
-    // None when nothing was marked.
+                                         const CSkeleton* skeleton, double scale = 1.0);
+    // A green cube of side 0.5 times scale at each selected vertex of mesh (or centroid of a
+    // selected triangle), hung below the selected shape; only indices below the mesh's counts
+    // are marked. None when nothing was marked.
     static CBodyShape* BuildSelectionMarkers(C3dScene& scene, C3dShape& selected, const CMesh& mesh,
-                                             const CBitSet& selection, MarkerKind kind);
+                                             const CBitSet& selection, MarkerKind kind,
+                                             double scale = 1.0);
     // The exact point that the marker cube holding face `face` of markers stands on; false when
     // the face is not one of a marker cube's.
     static bool MarkedPosition(const C3dShape& markers, int face, C3dVector& position);

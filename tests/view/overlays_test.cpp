@@ -168,6 +168,39 @@ TEST_F(SelectionOverlay, TheBoxHasTwelveEdgesAndTwoArrowsAndFollowsTheShape) {
     EXPECT_TRUE(Near(box->LocalToWorld(corner), m_selected->LocalToWorld(corner)));
 }
 
+// Beside a model framed at another scale the box's rods and the cubes scale along, so that they
+// look alike on screen; their places do not change.
+TEST_F(SelectionOverlay, TheBoxRodsAndMarkerCubesScaleWithTheFraming) {
+    for (double scale : {0.01, 1.0, 20.0}) {
+        SCOPED_TRACE(scale);
+        CBodyShape* box = COverlays::BuildSelectionBox(m_scene, *m_selected, nullptr, scale);
+        ASSERT_NE(box, nullptr);
+        C3dVector min, max;
+        GroupBox(*box, 0, min, max); // the edge along x at y = -3, z = -5
+        EXPECT_NEAR(max.y - min.y, 2 * 0.15 * scale, 1e-4);
+        EXPECT_NEAR(min.x, -2.0f, 1e-4f);
+        EXPECT_NEAR(max.x, 2.0f, 1e-4f);
+        COverlays::Remove(box);
+
+        CMesh mesh;
+        mesh.AddVertex({1, 2, 3});
+        CVertexSet selection;
+        selection.Toggle(0);
+        CBodyShape* markers = COverlays::BuildSelectionMarkers(
+            m_scene, *m_selected, mesh, selection, COverlays::MarkerKind::Vertices, scale);
+        ASSERT_NE(markers, nullptr);
+        for (const C3dVector& corner : markers->GetFaceCornerPositions(0, 0)) {
+            const C3dVector d = corner - C3dVector{1, 2, 3};
+            EXPECT_NEAR(std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)}), 0.25 * scale,
+                        1e-4);
+        }
+        C3dVector position;
+        ASSERT_TRUE(COverlays::MarkedPosition(*markers, 5, position));
+        EXPECT_EQ(position, (C3dVector{1, 2, 3}));
+        COverlays::Remove(markers);
+    }
+}
+
 TEST_F(SelectionOverlay, ABoneMarkerGetsOneGreenArrowUpFromItsCentre) {
     CSkeleton skeleton;
     skeleton.SetSceneFrame(&m_scene);
