@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 std::string WriteFullMesh() {
@@ -32,8 +34,9 @@ std::string WriteFullMesh() {
         mesh.SetNormalTriangle(index, a, b, c);
         mesh.SetTriangleGroup(index, groups[t * 4 / MESH_MAX_ELEMENTS]);
     }
-    std::string path =
-        (std::filesystem::temp_directory_path() / "quorvane-bench-full.obj").string();
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("quorvane-bench-full-" + std::to_string(getpid()) + ".obj"))
+                           .string();
     CObjFile file;
     if (!file.OpenTextWrite(path) || !file.WriteMesh(mesh)) {
         return {};

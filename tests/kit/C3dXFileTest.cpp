@@ -19,11 +19,11 @@ std::string SampleDir() {
     return std::string(QUORVANE_TESTDATA) + "/x/";
 }
 
-// A text ".x" file of one mesh, written to a temporary path that is removed with the object.
+// A text ".x" file of one mesh, written to the test's own folder and removed with the object.
 class TempXFile {
 public:
     TempXFile(const std::string& name, const std::string& text)
-        : m_path((std::filesystem::temp_directory_path() / name).string()) {
+        : m_path((TestFolder() / name).string()) {
         CStdioFile file;
         if (file.Open(m_path, CStdioFile::modeWrite)) {
             file.WriteString(text);
