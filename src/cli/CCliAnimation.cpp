@@ -3,9 +3,9 @@
 #include "cli/CCliApp.h"
 #include "cli/CCliOptions.h"
 #include "cli/CCliSession.h"
+#include "formats/CAnimationDispatch.h"
 #include "platform/PathNames.h"
 #include "skeleton/CAnimation.h"
-#include "formats/CAnimationDispatch.h"
 
 #include <charconv>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "mesh/CTriangleSet.h"
 #include "mesh/CVertexSet.h"
-#include "platform/CPrompter.h"
 #include "mesh/MakeUniqueName.h"
+#include "platform/CPrompter.h"
 
 #include <algorithm>
 

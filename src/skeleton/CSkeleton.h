@@ -15,10 +15,10 @@
 // hide them beforehand (and drop any selection of them) and build them again afterwards.
 
 #include "kit/C3dVector.h"
+#include "mesh/MakeUniqueName.h"
 #include "skeleton/CBodyShape.h"
 #include "skeleton/CBone.h"
 #include "skeleton/CJoint.h"
-#include "mesh/MakeUniqueName.h"
 
 #include <array>
 #include <cstdint>

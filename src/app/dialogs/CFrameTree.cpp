@@ -1,7 +1,7 @@
 #include "CFrameTree.h"
 
-#include "platform/CDataFile.h"
 #include "platform/AsciiCase.h"
+#include "platform/CDataFile.h"
 
 #include <algorithm>
 
