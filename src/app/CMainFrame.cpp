@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/CAnimationCommands.h"
+#include "app/CControlCommands.h"
 #include "app/CEditModeCommands.h"
 #include "app/CGroupCommands.h"
 #include "app/CSkeletonCommands.h"
@@ -94,6 +95,7 @@ CMainFrame::~CMainFrame() {
     m_wnd3d.SetFrontLayer({});
     WriteSettings();
     m_recentFiles.Save();
+    m_pController.reset();
     for (CMesh* mesh :
          std::initializer_list<CMesh*>{&m_model, &m_displayModel, &m_posedModel, &m_undoModel}) {
         mesh->Release();
@@ -158,6 +160,7 @@ void CMainFrame::BindCommands() {
     BindSkeletonCommands(*this);
     BindGroupCommands(*this);
     BindAnimationCommands(*this);
+    BindControlCommands(*this);
     m_commands.Bind(
         ID_EDIT_UNDO, [this] { OnUndo(); }, {}, [this] { return m_undoAvailable; });
     m_commands.Bind(
@@ -196,6 +199,7 @@ bool CMainFrame::Create() {
     m_houseLights = false;
     m_blueScreen = false;
     bool created = ResetWorkingSet();
+    CreateController();
     m_wnd3d.SetPickCallback([this](C3dFrame* picked, int x, int y) { OnPick(picked, x, y); });
     m_wnd3d.SetFrontLayer([this](const C3dShape& shape) { return DrawsInFront(shape); });
     SetSelection(nullptr);
@@ -448,6 +452,9 @@ void CMainFrame::OnUndo() {
 bool CMainFrame::OnIdle(std::clock_t now) {
     if (!m_redrawNeeded && (m_onDemandRedraw || now == m_lastRenderClock)) {
         return false;
+    }
+    if (m_pController) {
+        m_pController->Update();
     }
     m_lastRenderClock = now;
     bool rendered = m_wnd3d.Render(1.0);

@@ -25,7 +25,9 @@
 #include "mesh/CTriangleSet.h"
 #include "mesh/CVertexSet.h"
 #include "skeleton/CAnimation.h"
+#include "view/C3dKvrCtlr.h"
 #include "view/CCameraFraming.h"
+#include "view/CControlHost.h"
 
 #include <ctime>
 #include <functional>
@@ -35,6 +37,7 @@
 #include <vector>
 
 class C3dFrame;
+class C3dJoystickSource;
 class C3dScene;
 class C3dShape;
 class C3dWnd;
@@ -202,6 +205,16 @@ public:
     // on.
     bool DrawsInFront(const C3dShape& shape) const;
     void ApplyAmbientLight();
+
+    // Makes the controller of m_controlType (position or flying), attached to ControlledObject,
+    // and selects m_controlDevice on it. Window creation and the control-device dialog call it.
+    void CreateController();
+    // What the controller moves: the camera's frame when m_controlObject is 1, else m_pSelected.
+    C3dFrame* ControlledObject();
+    // The 3D view's keys (virtual-key codes) and right-button drags, for the controller's
+    // current device.
+    void ControlKey(int virtualKey, bool pressed);
+    void ControlMouseDrag(int dx, int dy, unsigned modifiers);
     // Shows a fresh copy of the blue (Blue Screen) or black colour texture behind the scene.
     void UpdateBackground();
 
@@ -234,6 +247,11 @@ public:
     int m_controlObject = 0; // 0 the selected object, 1 the camera
     int m_controlType = 0;   // 0 position controller, else flying controller
     int m_controlDevice = 0;
+    // The joystick the window shell found, given before Create; none: no joystick.
+    C3dJoystickSource* m_pJoystick = nullptr;
+    // What the position controller sees of this frame; it outlives the controller.
+    std::unique_ptr<CControlHost> m_controlHost;
+    std::unique_ptr<C3dKvrCtlr> m_pController;
     WindowRect m_windowRect;
     // Whether the settings held the window rectangle; without one the window opens at its first
     // size (FirstWindowRect).

@@ -121,6 +121,11 @@ public:
     // The slot whose marker is shape; -1 when there is none or no markers exist.
     int FindJointByShape(const C3dShape* shape) const;
     int FindBoneByShape(const C3dShape* shape) const;
+    // After joint was moved with its subtree (MoveJoint): its marker, and with it the markers
+    // below, goes to the joint's place and the incoming bone's tube is made again for the
+    // bone's new direction and length. The joint's marker itself stays, so a selection of it
+    // holds. Nothing happens without markers.
+    void UpdateJointMarker(int joint);
 
 private:
     int FirstFreeJoint() const;
@@ -136,6 +141,8 @@ private:
     int ComputeDepthsBelow(int joint, int depth, int level);
     void BuildJointMarker(int joint, C3dFrame* parentMarker, int level);
     void BuildBoneMarker(int bone, int level);
+    // The bone's tube marker, made anew under its parent joint's marker.
+    void MakeBoneTube(int bone);
     void DestroyJointMarker(int joint, int level);
     void ReadBackBelow(int joint, int level);
 

@@ -51,11 +51,17 @@ void CSkeleton::BuildJointMarker(int joint, C3dFrame* parentMarker, int level) {
 }
 
 void CSkeleton::BuildBoneMarker(int bone, int level) {
-    CBone& b = m_bones[bone];
-    const int child = b.m_childJoint;
-    if (!IsJoint(b.m_parentJoint) || !IsJoint(child)) {
+    const CBone& b = m_bones[bone];
+    if (!IsJoint(b.m_parentJoint) || !IsJoint(b.m_childJoint)) {
         return;
     }
+    MakeBoneTube(bone);
+    BuildJointMarker(b.m_childJoint, m_joints[b.m_parentJoint].m_pMarker, level + 1);
+}
+
+void CSkeleton::MakeBoneTube(int bone) {
+    CBone& b = m_bones[bone];
+    const int child = b.m_childJoint;
     CJoint& parent = m_joints[b.m_parentJoint];
     if (b.m_length == 0.0) {
         MoveJoint(child, {0.0f, 0.0f, ZERO_BONE_NUDGE});
@@ -75,7 +81,21 @@ void CSkeleton::BuildBoneMarker(int bone, int level) {
         !b.m_pMarker->SetOrientation(direction, {0, 0, 1}, m_pSceneFrame)) {
         b.m_pMarker->SetOrientation(direction, {1, 0, 0}, m_pSceneFrame);
     }
-    BuildJointMarker(child, parent.m_pMarker, level + 1);
+}
+
+void CSkeleton::UpdateJointMarker(int joint) {
+    if (m_pMarkerRoot == nullptr || !IsJoint(joint) || m_joints[joint].m_pMarker == nullptr) {
+        return;
+    }
+    const int incoming = m_joints[joint].m_incomingBone;
+    if (IsBone(incoming) && m_bones[incoming].m_pMarker != nullptr &&
+        IsJoint(m_bones[incoming].m_parentJoint) &&
+        m_joints[m_bones[incoming].m_parentJoint].m_pMarker != nullptr) {
+        MakeBoneTube(incoming);
+    }
+    // Placed after the tube, which nudges a joint that came to lie on its parent. The markers
+    // below hang from this one and follow it.
+    m_joints[joint].m_pMarker->SetPosition(m_joints[joint].m_position, m_pSceneFrame);
 }
 
 void CSkeleton::DestroyMarkers() {
