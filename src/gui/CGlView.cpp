@@ -1,5 +1,9 @@
 #include "gui/CGlView.h"
 
+#include "gui/CVirtualKeys.h"
+#include "kit/C3dInputDevice.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
@@ -74,21 +78,26 @@ void CGlView::mousePressEvent(QMouseEvent* event) {
     QPoint position = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
         Click(position.x(), position.y());
-    } else if (event->button() == Qt::MiddleButton) {
+    } else if (event->button() == Qt::MiddleButton || event->button() == Qt::RightButton) {
         m_dragFrom = position;
     }
     QOpenGLWidget::mousePressEvent(event);
 }
 
 void CGlView::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::MiddleButton)) {
+    const bool orbit = event->buttons() & Qt::MiddleButton;
+    if (!orbit && !(event->buttons() & Qt::RightButton)) {
         QOpenGLWidget::mouseMoveEvent(event);
         return;
     }
     QPoint position = event->position().toPoint();
     QPoint delta = position - m_dragFrom;
     m_dragFrom = position;
-    if (event->modifiers() & Qt::ShiftModifier) {
+    if (!orbit) {
+        const unsigned modifiers = (event->modifiers() & Qt::ShiftModifier ? INPUT_SHIFT : 0u) |
+                                   (event->modifiers() & Qt::ControlModifier ? INPUT_CTRL : 0u);
+        emit ControlDragged(delta.x(), delta.y(), modifiers);
+    } else if (event->modifiers() & Qt::ShiftModifier) {
         emit PanDragged(delta.x(), delta.y());
     } else {
         emit OrbitDragged(delta.x(), delta.y());
@@ -105,4 +114,28 @@ void CGlView::wheelEvent(QWheelEvent* event) {
     }
     emit WheelTurned(delta / NOTCH);
     event->accept();
+}
+
+void CGlView::keyPressEvent(QKeyEvent* event) {
+    if (int key = VirtualKeyOf(*event)) {
+        emit ControlKey(key, true);
+        event->accept();
+        return;
+    }
+    QOpenGLWidget::keyPressEvent(event);
+}
+
+void CGlView::keyReleaseEvent(QKeyEvent* event) {
+    // The window system repeats a held key as release and press pairs; only the last release
+    // lets the key go.
+    if (event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
+    if (int key = VirtualKeyOf(*event)) {
+        emit ControlKey(key, false);
+        event->accept();
+        return;
+    }
+    QOpenGLWidget::keyReleaseEvent(event);
 }

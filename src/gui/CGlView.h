@@ -3,7 +3,9 @@
 // kit scene it is given through the kit viewport's matrices, renders a frame when the core asks
 // (Render) and when the toolkit repaints it, and passes left-button clicks to the kit's pick,
 // which calls the pick callback. The wheel and drags with the middle button (with Shift: pans)
-// are reported as signals for the camera; the left and right buttons stay with the edit modes.
+// are reported as signals for the camera; the left button stays with the edit modes. Keys (as
+// virtual-key codes, auto-repeated presses included) and drags with the right button are
+// reported for the controller's input device.
 
 #include "gui/CGlSceneRenderer.h"
 #include "kit/C3dWnd.h"
@@ -30,6 +32,10 @@ signals:
     // Mouse moves in pixels while the middle button is held, without and with Shift.
     void OrbitDragged(int dx, int dy);
     void PanDragged(int dx, int dy);
+    // A key went down or up; only keys with a virtual-key code are reported.
+    void ControlKey(int virtualKey, bool pressed);
+    // Mouse moves in pixels while the right button is held, with INPUT_SHIFT / INPUT_CTRL.
+    void ControlDragged(int dx, int dy, unsigned modifiers);
 
 protected:
     // Draws at once while the view is shown; false before its GL context exists or while hidden.
@@ -41,6 +47,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void ReleaseGl();
@@ -49,5 +57,5 @@ private:
     QMetaObject::Connection m_contextWatch;
     bool m_glReady = false;
     int m_frameCount = 0;
-    QPoint m_dragFrom; // where the middle button last was
+    QPoint m_dragFrom; // where the middle or right button last was
 };

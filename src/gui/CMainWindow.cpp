@@ -53,6 +53,7 @@ CMainWindow::CMainWindow(CPrompter& prompter, CSettings& settings, QWidget* pare
     }
 
     PlaceWindow();
+    m_frame->m_pJoystick = &m_joystick;
     m_created = m_frame->Create();
     // The view only reports the mouse; the frame moves the camera.
     connect(m_view, &CGlView::WheelTurned, this,
@@ -61,6 +62,11 @@ CMainWindow::CMainWindow(CPrompter& prompter, CSettings& settings, QWidget* pare
             [this](int dx, int dy) { m_frame->OrbitCamera(dx, dy); });
     connect(m_view, &CGlView::PanDragged, this,
             [this](int dx, int dy) { m_frame->PanCamera(dx, dy); });
+    connect(m_view, &CGlView::ControlKey, this,
+            [this](int key, bool pressed) { m_frame->ControlKey(key, pressed); });
+    connect(m_view, &CGlView::ControlDragged, this, [this](int dx, int dy, unsigned modifiers) {
+        m_frame->ControlMouseDrag(dx, dy, modifiers);
+    });
 
     connect(&m_playbackTimer, &QTimer::timeout, this, &CMainWindow::OnPlaybackTick);
     m_playbackTimer.start(PLAYBACK_INTERVAL_MS);

@@ -5,6 +5,7 @@
 // text, ticks playback every 66 ms and renders when the frame's idle rule says so.
 
 #include "app/CommandIds.h"
+#include "gui/CSdlJoystick.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -55,6 +56,8 @@ private:
 
     CGlView* m_view = nullptr;
     CStatusBar* m_statusBar = nullptr;
+    // Before the frame, whose controller reads it to the end.
+    CSdlJoystick m_joystick{this};
     std::unique_ptr<CMainFrame> m_frame;
     CCommandActions* m_actions = nullptr;
     QToolBar* m_toolBar = nullptr;
