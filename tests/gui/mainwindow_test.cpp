@@ -868,3 +868,43 @@ TEST(ApplicationTest, TheFileToOpenIsTheFirstArgument) {
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, AGameKeyHeldInTheViewMovesTheSelectedBodyPartUntilReleased) {
+    Open();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString path = folder.filePath("box.obj");
+    std::ofstream(QFile::encodeName(path).toStdString()) << BoxObj({-1, -1, -1}, {1, 1, 1});
+    AnswerModals({PickFile(path), TypeName("box")});
+    Action(ID_IMPORT_BODY_PARTS)->trigger();
+    CMainFrame& frame = m_window->Frame();
+    ASSERT_NE(frame.m_pSelected, nullptr);
+
+    // The dialog opens on Keyboard, which is the game-style keyboard.
+    AnswerModals({[](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (dialog == nullptr || qobject_cast<QFileDialog*>(modal) != nullptr) {
+            return false;
+        }
+        dialog->accept();
+        return true;
+    }});
+    Action(ID_CONTROL_DEVICE)->trigger();
+    ASSERT_TRUE(StatusBecomes("Control is now via: Game-style keyboard controler"));
+
+    C3dFrame& part = *frame.m_pSelected;
+    const C3dVector start = part.GetPosition(frame.m_pScene.get());
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyPress(&m_window->View(), Qt::Key_Right);
+    // Seen from the front, the device's +x is the scene's -x.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return part.GetPosition(frame.m_pScene.get()).x < start.x - 0.1f; }, 5000));
+    QTest::keyRelease(&m_window->View(), Qt::Key_Right);
+    QTest::qWait(50);
+    const C3dVector stopped = part.GetPosition(frame.m_pScene.get());
+    QTest::qWait(100);
+    EXPECT_TRUE(VectorNear(part.GetPosition(frame.m_pScene.get()), stopped, 0.0f));
+    EXPECT_FLOAT_EQ(stopped.y, start.y);
+    EXPECT_FLOAT_EQ(stopped.z, start.z);
+}
