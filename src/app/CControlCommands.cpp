@@ -2,6 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
+#include "app/dialogs/CControlDeviceRadios.h"
 #include "kit/C3dScene.h"
 #include "kit/C3dWnd.h"
 #include "platform/CPrompter.h"
@@ -66,6 +67,8 @@ void OnControlDevice(CMainFrame& frame) {
     int object = frame.m_controlObject;
     int type = frame.m_controlType;
     int device = frame.m_controlDevice;
+    // The game-style keyboard (3) and any value out of range show as the group's first button.
+    CControlDeviceRadios::ChecksFor(object, type, device);
     if (!frame.m_prompter.ChooseControlDevice(object, type, device)) {
         return;
     }

@@ -94,6 +94,22 @@ TEST_F(ControlCommandsTest, OnlyAChangedTypeReplacesTheControllerAndCancelChange
     EXPECT_EQ(m_status.m_text, status);
 }
 
+TEST_F(ControlCommandsTest, OutOfRangeValuesShowAsTheFirstButtonsAndOkKeepsWhatWasShown) {
+    m_settings.SetInt("Settings", "ControlObject", 7);
+    m_settings.SetInt("Settings", "ControlType", 5); // flying, shown as Position
+    m_settings.SetInt("Settings", "ControlDevice", 1);
+    CreateFrame();
+    ASSERT_NE(dynamic_cast<C3dKvrFlyCtlr*>(Frame().m_pController.get()), nullptr);
+    Frame().m_controlDevice = 9;
+    m_prompter.QueueOk(); // OK without touching a button
+    RunCommand(ID_CONTROL_DEVICE);
+    EXPECT_EQ(Frame().m_controlObject, 0);
+    EXPECT_EQ(Frame().m_controlType, 0);
+    EXPECT_EQ(dynamic_cast<C3dKvrFlyCtlr*>(Frame().m_pController.get()), nullptr);
+    EXPECT_EQ(Frame().m_controlDevice, 3);
+    EXPECT_EQ(m_status.m_text, "Control is now via: Game-style keyboard controler");
+}
+
 TEST_F(ControlCommandsTest, TheControlledObjectIsTheSelectionOrTheCamera) {
     CreateFrame();
     OpenBox();
