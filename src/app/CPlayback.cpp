@@ -36,8 +36,7 @@ void CMainFrame::PlaybackTick() {
         return;
     }
     m_animTime = WrapPlaybackTime(m_animTime, frames);
-    const float lead = m_stepping ? 0.0f : 0.5f * m_playSpeed;
-    const int frame = PlaybackFrameAt(m_animTime + lead, frames);
+    const int frame = PlaybackShownFrame(m_animTime, m_playSpeed, m_stepping, frames);
     ShowFrameStatus();
     const bool changed = m_rebuildPosed || frame != m_shownFrame;
     if (m_posedModel.VertexCount() > 0 && changed) {

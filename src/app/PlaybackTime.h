@@ -31,3 +31,15 @@ inline int PlaybackFrameAt(float time, int frames) {
     }
     return frame >= frames ? 0 : frame;
 }
+
+// The frame a tick shows. Single steps show the frame the time is in. Playing shows the frame
+// nearest the time, halves going the way it plays, so that forward and reverse alike begin on
+// the frame they start from (0 forward, the last one backwards) and pass every frame once
+// per lap.
+inline int PlaybackShownFrame(float time, float speed, bool stepping, int frames) {
+    float shown = std::trunc(time);
+    if (!stepping) {
+        shown = speed >= 0.0f ? std::floor(time + 0.5f) : std::ceil(time - 0.5f);
+    }
+    return PlaybackFrameAt(shown, frames);
+}
