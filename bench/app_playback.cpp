@@ -89,7 +89,9 @@ void BM_PlaybackTick(benchmark::State& state) {
         owner->status.m_history.clear();
         benchmark::DoNotOptimize(frame.m_shownFrame);
     }
-    state.counters["vertices"] = frame.m_posedModel.VertexCount();
+    state.counters["modelVertices"] = model.VertexCount();
+    state.counters["triangles"] = model.TriangleCount();
+    state.counters["posedVertices"] = frame.m_posedModel.VertexCount();
     state.counters["joints"] = joints;
 }
 BENCHMARK(BM_PlaybackTick)

@@ -18,6 +18,26 @@ namespace {
 // the playback time by R / 15 frames per tick.
 constexpr float TICKS_PER_SECOND = 15.0f;
 
+// Whether both skeletons use the same joint and bone slots, joined the same way.
+bool SameTree(const CSkeleton& a, const CSkeleton& b) {
+    if (a.Root() != b.Root()) {
+        return false;
+    }
+    for (int joint = 0; joint < SKELETON_MAX_JOINTS; ++joint) {
+        if (a.IsJoint(joint) != b.IsJoint(joint) ||
+            a.Joint(joint).m_incomingBone != b.Joint(joint).m_incomingBone) {
+            return false;
+        }
+    }
+    for (int bone = 0; bone < SKELETON_MAX_BONES; ++bone) {
+        if (a.Bone(bone).m_parentJoint != b.Bone(bone).m_parentJoint ||
+            a.Bone(bone).m_childJoint != b.Bone(bone).m_childJoint) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void CMainFrame::PlaybackTick() {
@@ -119,8 +139,22 @@ void CMainFrame::PoseSkeletonMarkers(int frame) {
         return;
     }
     m_animation.ApplyPose(static_cast<CSectionedMesh*>(nullptr), nullptr, frame, false);
+    const CSkeleton& posed = m_animation.Skeleton();
+    CSkeleton& working = m_skeletonAnim.Skeleton();
+    // Once the working skeleton is a copy of the animation's, a new frame only moves its joints,
+    // and its markers follow in place (keeping a selected one selected).
+    if (m_skeletonPosed && SameTree(working, posed)) {
+        for (int joint = 0; joint < SKELETON_MAX_JOINTS; ++joint) {
+            working.Joint(joint).m_position = posed.Joint(joint).m_position;
+        }
+        working.MoveJoint(working.Root(), C3dVector{0.0f, 0.0f, 0.0f});
+        if (working.PlaceMarkers()) {
+            RequestRedraw();
+            return;
+        }
+    }
     // The copy's bone lengths follow the posed joint positions.
-    TakeWorkingSkeleton(m_animation.Skeleton(), true);
+    TakeWorkingSkeleton(posed, true);
     m_skeletonPosed = true;
     RequestRedraw();
 }

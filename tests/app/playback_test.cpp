@@ -268,6 +268,22 @@ TEST_F(Playback, JointPosesMoveTheMarkersAndGiveTheUsersSkeletonBack) {
               (C3dVector{15, 0, 0}));
 }
 
+TEST_F(Playback, ASelectedJointMarkerStaysSelectedAsItFollowsThePose) {
+    BuildModel();
+    BuildWorkingSkeleton();
+    BuildJointAnimation(4, 15.0f);
+    RunCommand(ID_PLAY_NEXT);
+    Tick();
+    C3dShape* marker = Skeleton().Joint(1).m_pMarker;
+    ASSERT_NE(marker, nullptr);
+    m_frame->SetSelection(marker);
+    RunCommand(ID_PLAY_NEXT);
+    Tick();
+    EXPECT_EQ(Skeleton().Joint(1).m_pMarker, marker);
+    EXPECT_EQ(m_frame->m_pSelected, marker);
+    EXPECT_EQ(marker->GetPosition(m_frame->m_pScene.get()), (C3dVector{10, 5, 0}));
+}
+
 TEST_F(Playback, AVertexAnimationLeavesAHandBuiltSkeletonAlone) {
     BuildModel();
     BuildWorkingSkeleton();
