@@ -254,6 +254,7 @@ bool CMainFrame::ResetWorkingSet() {
     m_playSpeed = 0.0f;
     m_animTime = 0.0f;
     m_shownFrame = -1;
+    m_posedPlacement.reset();
 
     for (CMesh* mesh :
          std::initializer_list<CMesh*>{&m_model, &m_undoModel, &m_displayModel, &m_posedModel}) {

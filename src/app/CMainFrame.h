@@ -289,7 +289,8 @@ public:
     bool m_restKept = false;
     // Playback copied a pose into the working skeleton, which must get m_restSkeleton back.
     bool m_skeletonPosed = false;
-    // Where the posed shape stands when it is first built: where the model shape stood.
+    // Where the posed shape stands when it is built: where the model shape stood when playback
+    // started, or where the posed shape stood before an edit made it again.
     std::optional<ShapePlacement> m_posedPlacement;
     CBodyShape* m_pModelShape = nullptr;
     // The model as shown at rest and as posed by the shown animation frame.

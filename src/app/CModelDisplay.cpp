@@ -104,7 +104,11 @@ void CMainFrame::RefreshModelDisplay(bool keepSelection) {
     const C3dVector hitPoint = m_hitPoint;
     const MarkerSelection marker = SelectedMarker();
     RebuildSkeletonMarkers();
-    if (m_pModelShape != nullptr) {
+    if (m_playing) {
+        // The posed shape stands in for the model shape while playing; the next tick makes it
+        // again from the edited model.
+        StartPosedModel();
+    } else if (m_pModelShape != nullptr) {
         ShapePlacement placement = PlacementOf(*m_pModelShape, m_pScene.get());
         RemoveModelShape();
         ShowModelAtRest();

@@ -183,9 +183,11 @@ void CMainFrame::StartPosedModel() {
         m_restSkeleton.CopySkeleton(m_skeletonAnim.Skeleton());
         m_restKept = true;
     }
-    m_posedPlacement.reset();
+    // A posed shape made again (after an edit while playing) stands where the last one stood.
     if (m_pModelShape != nullptr) {
         m_posedPlacement = PlacementOf(*m_pModelShape, m_pScene.get());
+    } else if (m_pPosedShape != nullptr) {
+        m_posedPlacement = PlacementOf(*m_pPosedShape, m_pScene.get());
     }
     RemoveModelShape();
     m_posedModel.Clear();

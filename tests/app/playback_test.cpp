@@ -313,6 +313,31 @@ TEST_F(Playback, AHiddenModelStillMovesTheSkeleton) {
     EXPECT_EQ(Skeleton().Joint(0).m_position, (C3dVector{10, 0, 0}));
 }
 
+// Edits while playing end in a refresh of the display; the model at rest must not come back
+// beside the posed shape.
+TEST_F(Playback, AnEditWhilePlayingRemakesThePosedShapeInItsPlace) {
+    BuildModel();
+    BuildJointAnimation(4, 15.0f);
+    RunCommand(ID_PLAY_FORWARD);
+    Tick();
+    ASSERT_NE(m_frame->m_pPosedShape, nullptr);
+    m_frame->m_pPosedShape->SetPosition({0, 0, 7}, m_frame->m_pScene.get());
+    RunCommand(ID_MODEL_VISIBLE);
+    Tick();
+    EXPECT_EQ(m_frame->m_pModelShape, nullptr);
+    EXPECT_EQ(m_frame->m_pPosedShape, nullptr);
+    RunCommand(ID_MODEL_VISIBLE);
+    EXPECT_EQ(m_frame->m_pModelShape, nullptr);
+    Tick();
+    EXPECT_EQ(m_frame->m_pModelShape, nullptr);
+    ASSERT_NE(m_frame->m_pPosedShape, nullptr);
+    EXPECT_EQ(m_frame->m_pPosedShape->GetPosition(m_frame->m_pScene.get()), (C3dVector{0, 0, 7}));
+    EXPECT_EQ(PosedFirstVertex(), (C3dVector{25, 0, 0}));
+    RunCommand(ID_PLAY_STOP);
+    ASSERT_NE(m_frame->m_pModelShape, nullptr);
+    EXPECT_EQ(m_frame->m_pModelShape->GetPosition(m_frame->m_pScene.get()), (C3dVector{0, 0, 7}));
+}
+
 TEST_F(Playback, ANewWorkingSetKeepsTheUsersSkeletonNotThePose) {
     BuildModel();
     BuildWorkingSkeleton();
