@@ -347,7 +347,9 @@ private:
     void PlaceSaveCopy(CMesh& copy);
     BodyShapeTextures ShapeTextures();
     bool BuildDisplayModel();
-    void RebuildSkeletonMarkers();
+    // The markers come down, change (when given) edits the working skeleton, and the markers go
+    // up again where the user had put them rather than at the origin.
+    void RebuildSkeletonMarkers(const std::function<void(CSkeleton&)>& change = {});
     void ShowPosedFrame(int frame);
     void PlacePosedShape();
     // The skeleton an absolute model's vertex groups are bound to at rest; none for a model
@@ -355,9 +357,6 @@ private:
     const CSkeleton* PoseRestSkeleton() const;
     void PoseSkeletonMarkers(int frame);
     void RestoreWorkingSkeleton();
-    // The working skeleton becomes a copy of source (fitBoneLengths: every bone length then
-    // set from the joint positions), its markers rebuilt where they stood.
-    void TakeWorkingSkeleton(const CSkeleton& source, bool fitBoneLengths);
     void SelectionToModel(CVertexSet& vertices, CTriangleSet& faces) const;
     void SelectionFromModel(const CVertexSet& vertices, const CTriangleSet& faces);
     // The triangle of m_displayModel made from model triangle origin; -1 when none is.

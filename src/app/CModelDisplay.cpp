@@ -77,13 +77,16 @@ void CMainFrame::ApplySolid() {
     RequestRedraw();
 }
 
-void CMainFrame::RebuildSkeletonMarkers() {
-    const CSkeleton& skeleton = m_skeletonAnim.Skeleton();
+void CMainFrame::RebuildSkeletonMarkers(const std::function<void(CSkeleton&)>& change) {
+    CSkeleton& skeleton = m_skeletonAnim.Skeleton();
     std::optional<ShapePlacement> placement;
     if (skeleton.MarkerRoot() != nullptr) {
         placement = PlacementOf(*skeleton.MarkerRoot(), m_pScene.get());
     }
     HideSkeletonMarkers(*this);
+    if (change) {
+        change(skeleton);
+    }
     ShowSkeletonMarkers(*this);
     if (placement && skeleton.MarkerRoot() != nullptr) {
         RestorePlacement(*skeleton.MarkerRoot(), *placement, m_pScene.get());

@@ -73,17 +73,15 @@ void CMainFrame::PlaybackTick() {
 }
 
 void CMainFrame::ShowPosedFrame(int frame) {
-    std::optional<ShapePlacement> placement;
-    if (m_pPosedShape != nullptr) {
-        placement = PlacementOf(*m_pPosedShape, m_pScene.get());
-    }
     const bool reselect =
         m_pPosedShape != nullptr && m_pSelected != nullptr && m_pSelected->IsInside(m_pPosedShape);
     if (reselect) {
         SetSelection(nullptr);
     }
     if (m_rebuildPosed) {
-        // Deleting the shape takes it out of the scene and the scene's owned objects.
+        // Deleting the shape takes it out of the scene and the scene's owned objects; the new
+        // one takes its place (m_posedPlacement, kept when playback started or the model was
+        // edited).
         delete m_pPosedShape;
         m_pPosedShape = nullptr;
         m_rebuildPosed = false;
@@ -99,9 +97,6 @@ void CMainFrame::ShowPosedFrame(int frame) {
     }
     if (m_pPosedShape == nullptr) {
         return;
-    }
-    if (placement) {
-        RestorePlacement(*m_pPosedShape, *placement, m_pScene.get());
     }
     if (reselect) {
         SetSelection(m_pPosedShape);
@@ -153,29 +148,13 @@ void CMainFrame::PoseSkeletonMarkers(int frame) {
             return;
         }
     }
-    // The copy's bone lengths follow the posed joint positions.
-    TakeWorkingSkeleton(posed, true);
+    RebuildSkeletonMarkers([&posed](CSkeleton& skeleton) {
+        skeleton.CopySkeleton(posed);
+        // The copy's bone lengths follow the posed joint positions.
+        skeleton.MoveJoint(skeleton.Root(), C3dVector{0.0f, 0.0f, 0.0f});
+    });
     m_skeletonPosed = true;
     RequestRedraw();
-}
-
-// The markers come down before the skeleton changes and go up again where the user had put
-// them, rather than at the origin.
-void CMainFrame::TakeWorkingSkeleton(const CSkeleton& source, bool fitBoneLengths) {
-    CSkeleton& working = m_skeletonAnim.Skeleton();
-    std::optional<ShapePlacement> placement;
-    if (working.MarkerRoot() != nullptr) {
-        placement = PlacementOf(*working.MarkerRoot(), m_pScene.get());
-    }
-    HideSkeletonMarkers(*this);
-    working.CopySkeleton(source);
-    if (fitBoneLengths) {
-        working.MoveJoint(working.Root(), C3dVector{0.0f, 0.0f, 0.0f});
-    }
-    ShowSkeletonMarkers(*this);
-    if (placement && working.MarkerRoot() != nullptr) {
-        RestorePlacement(*working.MarkerRoot(), *placement, m_pScene.get());
-    }
 }
 
 void CMainFrame::StartPosedModel() {
@@ -234,7 +213,7 @@ void CMainFrame::RestoreWorkingSkeleton() {
         m_restSkeleton.ResetSkeleton();
         return;
     }
-    TakeWorkingSkeleton(m_restSkeleton, false);
+    RebuildSkeletonMarkers([this](CSkeleton& skeleton) { skeleton.CopySkeleton(m_restSkeleton); });
     m_restSkeleton.ResetSkeleton();
 }
 
