@@ -185,8 +185,8 @@ public:
     // The end of playback: the posed shape goes (dropping its selection), the working skeleton
     // kept at the start comes back with its markers, and the model is shown at rest.
     void StopPosedDisplay();
-    // The frame the frame slider shows: the one on screen while it lies in the animation,
-    // else the frame at the playback time; 0 without frames.
+    // The frame the frame slider shows: while playing the one on screen (once one is), else
+    // the frame at the playback time, where playing would go on; 0 without frames.
     int CurrentFrame() const;
     // A drag of the frame slider: playback stops advancing and frame (clamped into the
     // animation) is shown at once, in single-step mode at speed 0. Nothing without frames.

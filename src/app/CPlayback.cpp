@@ -222,7 +222,7 @@ int CMainFrame::CurrentFrame() const {
     if (frames == 0) {
         return 0;
     }
-    if (m_shownFrame >= 0 && m_shownFrame < frames) {
+    if (m_playing && m_shownFrame >= 0 && m_shownFrame < frames) {
         return m_shownFrame;
     }
     return PlaybackFrameAt(m_animTime, frames);

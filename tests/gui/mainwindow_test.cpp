@@ -935,6 +935,7 @@ TEST_F(PlaybackWindowTest, FourFramesForwardWithoutLoopStopAndShowTheModelAtRest
     ASSERT_NE(frame.m_pModelShape, nullptr);
     EXPECT_FALSE(Action(ID_PLAY_FORWARD)->isChecked());
     EXPECT_FALSE(Action(ID_PLAY_STOP)->isEnabled());
+    EXPECT_EQ(m_window->FrameSlider().value(), 0);
     // At rest the square covers the middle again and not the place frame 3 slid it to.
     EXPECT_TRUE(ShowsModelAt(-10.0f));
     EXPECT_FALSE(ShowsModelAt(40.0f));
