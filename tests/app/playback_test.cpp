@@ -338,6 +338,25 @@ TEST_F(Playback, AnEditWhilePlayingRemakesThePosedShapeInItsPlace) {
     EXPECT_EQ(m_frame->m_pModelShape->GetPosition(m_frame->m_pScene.get()), (C3dVector{0, 0, 7}));
 }
 
+// Save writes the model as shown: posed at the frame on screen, however far the playback time
+// ran, from the skeleton at rest that playback started with.
+TEST_F(Playback, SavingWhilePlayingWritesTheFrameOnScreen) {
+    BuildModel();
+    BuildWorkingSkeleton();
+    BuildJointAnimation(4, 15.0f);
+    RunCommand(ID_PLAY_NEXT);
+    Tick();
+    RunCommand(ID_PLAY_NEXT);
+    Tick();
+    ASSERT_EQ(m_frame->m_shownFrame, 1);
+    m_frame->m_animTime = 4e9f + 1.0f;
+    ASSERT_TRUE(m_frame->SaveModel(In("posed.obj")));
+    const std::string text = ReadWholeFile(In("posed.obj"));
+    // Vertex (5, 0, 0) of the root at rest at (5, 0, 0), with the root posed at (10, 0, 0).
+    EXPECT_NE(text.find("v\t 10.0000\t  0.0000\t  0.0000\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("v\t 11.0000\t  0.0000\t  0.0000\n"), std::string::npos) << text;
+}
+
 TEST_F(Playback, ANewWorkingSetKeepsTheUsersSkeletonNotThePose) {
     BuildModel();
     BuildWorkingSkeleton();
