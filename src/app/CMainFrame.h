@@ -174,7 +174,8 @@ public:
     void OnPlaybackTick() { PlaybackTick(); }
     // While playing, shows the frame at the playback time: the posed shape takes the model
     // deformed by that frame (updated in place once built), the skeleton's markers take its
-    // pose, and the time moves on by the frame rate unless single-stepping. Without Loop,
+    // pose, the status line names the frame (ShowFrameStatus), and the time moves on by the
+    // frame rate unless single-stepping. Without Loop,
     // reaching an end stops playback and shows the model at rest again. Positions wrap into
     // the animation with a remainder, so no rate or time makes the tick loop.
     void PlaybackTick();

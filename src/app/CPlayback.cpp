@@ -57,7 +57,6 @@ void CMainFrame::PlaybackTick() {
     }
     m_animTime = WrapPlaybackTime(m_animTime, frames);
     const int frame = PlaybackShownFrame(m_animTime, m_playSpeed, m_stepping, frames);
-    ShowFrameStatus();
     const bool changed = m_rebuildPosed || frame != m_shownFrame;
     if (m_posedModel.VertexCount() > 0 && changed) {
         ShowPosedFrame(frame);
@@ -67,6 +66,8 @@ void CMainFrame::PlaybackTick() {
         PoseSkeletonMarkers(frame);
     }
     m_shownFrame = frame;
+    // Written once the frame shows, so that the line names it rather than the one before.
+    ShowFrameStatus();
     if (!m_stepping) {
         m_animTime += m_playSpeed * m_animation.FrameRate() / TICKS_PER_SECOND;
     }

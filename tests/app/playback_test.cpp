@@ -207,9 +207,11 @@ TEST_F(Playback, NextOnAStoppedAnimationShowsFrameZeroThenOneAndHolds) {
     EXPECT_EQ(m_frame->m_shownFrame, 0);
     EXPECT_EQ(m_frame->m_animTime, 0.0f);
     EXPECT_EQ(PosedFirstVertex(), (C3dVector{5, 0, 0}));
+    EXPECT_EQ(m_status.m_text, "/anims/walk.bvh frame 0 (LOD = 1 triangles)");
     RunCommand(ID_PLAY_NEXT);
     Tick(3);
     EXPECT_EQ(m_frame->m_shownFrame, 1);
+    EXPECT_EQ(m_status.m_text, "/anims/walk.bvh frame 1 (LOD = 1 triangles)");
     EXPECT_EQ(PosedFirstVertex(), (C3dVector{15, 0, 0}));
 }
 
