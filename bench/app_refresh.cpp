@@ -3,61 +3,21 @@
 // shape rebuilt in its place, and, when the selection is kept, the selected elements carried over
 // and their cubes rebuilt.
 
+#include "bench_frame.h"
 #include "mesh_fixtures.h"
 
 #include "app/CEditModeCommands.h"
-#include "app/CMainFrame.h"
-#include "kit/C3dOffscreenWnd.h"
-#include "platform/CMemorySettings.h"
-#include "platform/CPrompter.h"
-#include "platform/CRecordingStatusSink.h"
 #include "skeleton/CBodyShape.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// Answers Cancel (or no) to every question; a refresh asks none.
-class CancellingPrompter : public CPrompter {
-public:
-    void MessageOk(const std::string&) override {}
-    bool MessageOkCancel(const std::string&) override { return false; }
-    void Information(const std::string&) override {}
-    SaveChoice AskSaveChanges(const std::string&) override { return SaveChoice::Cancel; }
-    std::optional<std::string> AskName(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    NameListAnswer ChooseName(const NameListRequest&) override { return {}; }
-    NameListAnswer ChooseImage(const ImageListRequest&) override { return {}; }
-    FrameTreeAnswer ChooseFrame(const FrameTreeRequest&) override { return {}; }
-    bool AskImportOption() override { return false; }
-    std::optional<unsigned> AskPolygonCount() override { return std::nullopt; }
-    bool Reorder(const std::string&, std::vector<std::string>&, int) override { return false; }
-    bool AdjustRigidBones(std::vector<std::string>&, std::vector<std::string>&) override {
-        return false;
-    }
-    bool EditJointProperties(int&, std::uint32_t&) override { return false; }
-    bool EditGroupProperties(int&, std::uint32_t&) override { return false; }
-    bool ChooseControlDevice(int&, int&, int&) override { return false; }
-    std::optional<std::string> AskOpenFile(const FileRequest&) override { return std::nullopt; }
-    std::optional<std::string> AskSaveFile(const FileRequest&) override { return std::nullopt; }
-    void ShowAbout() override {}
-};
-
-// The main frame and its seams; the frame's meshes are too large for the stack.
-struct Frame {
-    CancellingPrompter prompter;
-    CMemorySettings settings;
-    CRecordingStatusSink status;
-    C3dOffscreenWnd wnd;
-    CMainFrame frame{prompter, settings, status, wnd};
-};
-
 // Arg 0: nothing kept. Arg 1: the model shape selected in the Faces mode with a picked face and
 // every other triangle selected (4096 cubes), all kept through the refresh.
 void BM_RefreshModelDisplay(benchmark::State& state) {
     const bool keep = state.range(0) != 0;
-    auto owner = std::make_unique<Frame>();
+    auto owner = std::make_unique<BenchFrame>();
     CMainFrame& frame = owner->frame;
     if (!frame.Create()) {
         state.SkipWithError("no scene");

@@ -13,18 +13,6 @@
 #include <memory>
 #include <new>
 
-namespace {
-
-// The animation frame on screen: the playback time cut to a whole frame and wrapped into the
-// animation, as the playback tick shows it.
-int ShownFrameIndex(float animTime, int frameCount) {
-    int frame = static_cast<int>(animTime);
-    frame %= frameCount;
-    return frame < 0 ? frame + frameCount : frame;
-}
-
-} // namespace
-
 bool CMainFrame::ConfirmDiscardChanges() {
     if (!m_modified) {
         return true;
@@ -136,8 +124,7 @@ std::optional<std::string> CMainFrame::SaveModel(const std::string& path, MeshIo
 void CMainFrame::PlaceSaveCopy(CMesh& copy) {
     C3dShape* shape = m_playing ? m_pPosedShape : m_pModelShape;
     if (m_playing && m_animation.FrameCount() > 0) {
-        m_animation.ApplyPose(&copy, {}, &m_model,
-                              ShownFrameIndex(m_animTime, m_animation.FrameCount()), false);
+        m_animation.ApplyPose(&copy, {}, &m_model, CurrentFrame(), false, PoseRestSkeleton());
     }
     if (shape == nullptr || m_ignorePosition) {
         return;

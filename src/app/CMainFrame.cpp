@@ -4,6 +4,7 @@
 #include "app/CControlCommands.h"
 #include "app/CEditModeCommands.h"
 #include "app/CGroupCommands.h"
+#include "app/CPlaybackCommands.h"
 #include "app/CSkeletonCommands.h"
 #include "kit/C3dDirLight.h"
 #include "kit/C3dScene.h"
@@ -161,6 +162,7 @@ void CMainFrame::BindCommands() {
     BindGroupCommands(*this);
     BindAnimationCommands(*this);
     BindControlCommands(*this);
+    BindPlaybackCommands(*this);
     m_commands.Bind(
         ID_EDIT_UNDO, [this] { OnUndo(); }, {}, [this] { return m_undoAvailable; });
     m_commands.Bind(
@@ -247,11 +249,16 @@ bool CMainFrame::ResetWorkingSet() {
     RequestRedraw();
     RemoveModelShape();
 
+    // A reset keeps the user's skeleton, not the pose playback left on it.
+    RestoreWorkingSkeleton();
     m_loop = true;
     m_playing = false;
     m_stepping = false;
     m_rebuildPosed = false;
     m_playSpeed = 0.0f;
+    m_animTime = 0.0f;
+    m_shownFrame = -1;
+    m_posedPlacement.reset();
 
     for (CMesh* mesh :
          std::initializer_list<CMesh*>{&m_model, &m_undoModel, &m_displayModel, &m_posedModel}) {
@@ -461,5 +468,3 @@ bool CMainFrame::OnIdle(std::clock_t now) {
     m_redrawNeeded = false;
     return rendered;
 }
-
-void CMainFrame::OnPlaybackTick() {}

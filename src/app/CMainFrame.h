@@ -16,6 +16,7 @@
 #include "app/CCommandTable.h"
 #include "app/CPicking.h"
 #include "app/CRecentFileList.h"
+#include "app/ShapePlacement.h"
 #include "app/WindowPlacement.h"
 #include "formats/CModelDispatch.h"
 #include "kit/C3dTexture.h"
@@ -172,8 +173,28 @@ public:
     // processor clock's value now. Renders when a redraw was requested or, unless "&Cursor" is
     // checked, when the clock moved since the last render. True when a frame was rendered.
     bool OnIdle(std::clock_t now);
-    // The playback timer's tick, every 66 milliseconds.
-    void OnPlaybackTick();
+    // The playback timer's tick, every 66 milliseconds: PlaybackTick.
+    void OnPlaybackTick() { PlaybackTick(); }
+    // While playing, shows the frame at the playback time: the posed shape takes the model
+    // deformed by that frame (updated in place once built), the skeleton's markers take its
+    // pose, the status line names the frame (ShowFrameStatus), and the time moves on by the
+    // frame rate unless single-stepping. Without Loop,
+    // reaching an end stops playback and shows the model at rest again. Positions wrap into
+    // the animation with a remainder, so no rate or time makes the tick loop.
+    void PlaybackTick();
+    // The start of playback: the model shape leaves the scene and m_posedModel becomes a
+    // sectioned copy of the model, whose shape the next tick builds. The working skeleton is
+    // kept as it is now: the pose only shows on it, and an absolute model is posed from it.
+    void StartPosedModel();
+    // The end of playback: the posed shape goes (dropping its selection), the working skeleton
+    // kept at the start comes back with its markers, and the model is shown at rest.
+    void StopPosedDisplay();
+    // The frame the frame slider shows: while playing the one on screen (once one is), else
+    // the frame at the playback time, where playing would go on; 0 without frames.
+    int CurrentFrame() const;
+    // A drag of the frame slider: playback stops advancing and frame (clamped into the
+    // animation) is shown at once, in single-step mode at speed 0. Nothing without frames.
+    void ScrubToFrame(int frame);
     // The playback status line, written in the Object and Skeleton modes only (in the others the
     // selection line stays). With T the working model's triangle count, F m_shownFrame and a
     // picked face's part "face N @ x,y,z near vert M" (m_hitPoint to one decimal):
@@ -281,6 +302,15 @@ public:
     float m_playSpeed = 0.0f;
     int m_shownFrame = -1;
     bool m_rebuildPosed = false;
+    // The working skeleton as it was when playback started (m_restKept): the skeleton to pose
+    // absolute models from, and the one put back when playback ends.
+    CSkeleton m_restSkeleton;
+    bool m_restKept = false;
+    // Playback copied a pose into the working skeleton, which must get m_restSkeleton back.
+    bool m_skeletonPosed = false;
+    // Where the posed shape stands when it is built: where the model shape stood when playback
+    // started, or where the posed shape stood before an edit made it again.
+    std::optional<ShapePlacement> m_posedPlacement;
     CBodyShape* m_pModelShape = nullptr;
     // The model as shown at rest and as posed by the shown animation frame.
     CSectionedMesh m_displayModel;
@@ -336,7 +366,16 @@ private:
     void PlaceSaveCopy(CMesh& copy);
     BodyShapeTextures ShapeTextures();
     bool BuildDisplayModel();
-    void RebuildSkeletonMarkers();
+    // The markers come down, change (when given) edits the working skeleton, and the markers go
+    // up again where the user had put them rather than at the origin.
+    void RebuildSkeletonMarkers(const std::function<void(CSkeleton&)>& change = {});
+    void ShowPosedFrame(int frame);
+    void PlacePosedShape();
+    // The skeleton an absolute model's vertex groups are bound to at rest; none for a model
+    // stored relative to its joints.
+    const CSkeleton* PoseRestSkeleton() const;
+    void PoseSkeletonMarkers(int frame);
+    void RestoreWorkingSkeleton();
     void SelectionToModel(CVertexSet& vertices, CTriangleSet& faces) const;
     void SelectionFromModel(const CVertexSet& vertices, const CTriangleSet& faces);
     // The triangle of m_displayModel made from model triangle origin; -1 when none is.

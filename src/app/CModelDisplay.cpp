@@ -3,34 +3,12 @@
 #include "app/CMainFrame.h"
 
 #include "app/CSkeletonCommands.h"
+#include "app/ShapePlacement.h"
 #include "kit/C3dScene.h"
 #include "skeleton/CBodyShape.h"
 
 #include <new>
 #include <optional>
-
-namespace {
-
-// Where a shape stands, kept across its rebuild.
-struct Placement {
-    C3dVector position;
-    C3dVector direction;
-    C3dVector up;
-};
-
-Placement PlacementOf(const C3dFrame& shape, const C3dFrame* scene) {
-    Placement placement;
-    placement.position = shape.GetPosition(scene);
-    shape.GetOrientation(placement.direction, placement.up, scene);
-    return placement;
-}
-
-void Restore(C3dFrame& shape, const Placement& placement, const C3dFrame* scene) {
-    shape.SetPosition(placement.position, scene);
-    shape.SetOrientation(placement.direction, placement.up, scene);
-}
-
-} // namespace
 
 BodyShapeTextures CMainFrame::ShapeTextures() {
     return {&m_blackTexture, &m_whiteTexture, &m_redTexture, &m_greenTexture};
@@ -99,16 +77,19 @@ void CMainFrame::ApplySolid() {
     RequestRedraw();
 }
 
-void CMainFrame::RebuildSkeletonMarkers() {
-    const CSkeleton& skeleton = m_skeletonAnim.Skeleton();
-    std::optional<Placement> placement;
+void CMainFrame::RebuildSkeletonMarkers(const std::function<void(CSkeleton&)>& change) {
+    CSkeleton& skeleton = m_skeletonAnim.Skeleton();
+    std::optional<ShapePlacement> placement;
     if (skeleton.MarkerRoot() != nullptr) {
         placement = PlacementOf(*skeleton.MarkerRoot(), m_pScene.get());
     }
     HideSkeletonMarkers(*this);
+    if (change) {
+        change(skeleton);
+    }
     ShowSkeletonMarkers(*this);
     if (placement && skeleton.MarkerRoot() != nullptr) {
-        Restore(*skeleton.MarkerRoot(), *placement, m_pScene.get());
+        RestorePlacement(*skeleton.MarkerRoot(), *placement, m_pScene.get());
     }
 }
 
@@ -126,12 +107,16 @@ void CMainFrame::RefreshModelDisplay(bool keepSelection) {
     const C3dVector hitPoint = m_hitPoint;
     const MarkerSelection marker = SelectedMarker();
     RebuildSkeletonMarkers();
-    if (m_pModelShape != nullptr) {
-        Placement placement = PlacementOf(*m_pModelShape, m_pScene.get());
+    if (m_playing) {
+        // The posed shape stands in for the model shape while playing; the next tick makes it
+        // again from the edited model.
+        StartPosedModel();
+    } else if (m_pModelShape != nullptr) {
+        ShapePlacement placement = PlacementOf(*m_pModelShape, m_pScene.get());
         RemoveModelShape();
         ShowModelAtRest();
         if (m_pModelShape != nullptr) {
-            Restore(*m_pModelShape, placement, m_pScene.get());
+            RestorePlacement(*m_pModelShape, placement, m_pScene.get());
         }
     } else {
         ShowModelAtRest();

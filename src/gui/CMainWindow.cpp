@@ -2,6 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "gui/CCommandActions.h"
+#include "gui/CFrameSlider.h"
 #include "gui/CGlView.h"
 #include "gui/CStatusBar.h"
 
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QToolBar>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -43,6 +45,7 @@ CMainWindow::CMainWindow(CPrompter& prompter, CSettings& settings, QWidget* pare
     m_actions = new CCommandActions(m_frame->m_commands, *this);
     m_actions->BuildMenuBar();
     m_toolBar = m_actions->BuildToolBar();
+    AddFrameSlider();
     m_actions->UpdateRecentFiles(m_frame->m_recentFiles, m_frame->m_workDir);
     m_actions->UpdateStates();
     connect(m_actions, &CCommandActions::CommandRan, this, &CMainWindow::OnCommandRan);
@@ -146,12 +149,30 @@ void CMainWindow::OnIdle() {
     }
 }
 
+void CMainWindow::AddFrameSlider() {
+    m_frameSlider = new CFrameSlider(*m_frame, m_toolBar);
+    const QList<QAction*> buttons = m_toolBar->actions();
+    const auto record =
+        std::find(buttons.begin(), buttons.end(), m_actions->Action(ID_PLAY_RECORD));
+    if (record != buttons.end() && record + 1 != buttons.end()) {
+        m_toolBar->insertWidget(*(record + 1), m_frameSlider);
+    } else {
+        m_toolBar->addWidget(m_frameSlider);
+    }
+    connect(m_frameSlider, &CFrameSlider::Scrubbed, this, &CMainWindow::UpdateStates);
+}
+
+void CMainWindow::UpdateStates() {
+    m_actions->UpdateStates();
+    m_frameSlider->Refresh();
+}
+
 void CMainWindow::OnPlaybackTick() {
     m_frame->OnPlaybackTick();
     // Tool-bar buttons follow the update rules at idle time; the tick is the idle beat.
-    m_actions->UpdateStates();
+    UpdateStates();
 }
 
 void CMainWindow::OnCommandRan(CommandId) {
-    m_actions->UpdateStates();
+    UpdateStates();
 }

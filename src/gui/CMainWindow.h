@@ -13,6 +13,7 @@
 #include <memory>
 
 class CCommandActions;
+class CFrameSlider;
 class CGlView;
 class CMainFrame;
 class CPrompter;
@@ -38,6 +39,7 @@ public:
     CStatusBar& StatusPane() { return *m_statusBar; }
     CCommandActions& Actions() { return *m_actions; }
     QToolBar& ToolBar() { return *m_toolBar; }
+    CFrameSlider& FrameSlider() { return *m_frameSlider; }
     const QTimer& PlaybackTimer() const { return m_playbackTimer; }
 
 protected:
@@ -53,6 +55,9 @@ private:
     void OnIdle();
     void OnPlaybackTick();
     void OnCommandRan(CommandId number);
+    // The frame slider goes into the tool bar right after the Play buttons.
+    void AddFrameSlider();
+    void UpdateStates();
 
     CGlView* m_view = nullptr;
     CStatusBar* m_statusBar = nullptr;
@@ -61,6 +66,7 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     CCommandActions* m_actions = nullptr;
     QToolBar* m_toolBar = nullptr;
+    CFrameSlider* m_frameSlider = nullptr;
     QTimer m_playbackTimer;
     QTimer m_idleTimer;
     bool m_created = false;

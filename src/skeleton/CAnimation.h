@@ -13,6 +13,7 @@
 #include "skeleton/VertexFrame.h"
 
 #include <array>
+#include <cmath>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ constexpr int ANIMATION_KIND_BVH_YZX = 7; // not posed
 constexpr int ANIMATION_KIND_NONE = 8;    // cleared: no frames
 
 constexpr float ANIMATION_DEFAULT_RATE = 30.0f;
+// The highest frame rate an animation keeps; files may claim any rate at all.
+constexpr float ANIMATION_MAX_RATE = 1000.0f;
 
 class CMesh;
 class CSectionedMesh;
@@ -103,7 +106,14 @@ public:
     int JointsPerFrame() const { return m_jointsPerFrame; }
     int VerticesPerFrame() const { return m_verticesPerFrame; }
     float FrameRate() const { return m_frameRate; }
-    void SetFrameRate(float rate) { m_frameRate = rate; }
+    // Keeps a rate that is finite and within (0, ANIMATION_MAX_RATE]; any other (a zero frame
+    // time, a huge or NaN rate from a file) becomes ANIMATION_DEFAULT_RATE, so that playback
+    // and saving never divide by it or step through time by it without end.
+    void SetFrameRate(float rate) {
+        m_frameRate = std::isfinite(rate) && rate > 0.0f && rate <= ANIMATION_MAX_RATE
+                          ? rate
+                          : ANIMATION_DEFAULT_RATE;
+    }
     int Kind() const { return m_kind; }
     void SetKind(int kind) { m_kind = kind; }
     const std::string& Name() const { return m_name; }

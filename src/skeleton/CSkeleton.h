@@ -114,6 +114,10 @@ public:
     bool BuildMarkers();
     // Deletes every marker and the marker root, which leaves the scene frame.
     void DestroyMarkers();
+    // After the joints moved (a pose), the built markers are moved onto them in place; a tube
+    // whose bone changed length is made again. False, nothing moved, when the markers were not
+    // built for this tree (none built, or joints and bones added or removed since).
+    bool PlaceMarkers();
     // After the user moved markers: joint's position and, below it, every bone's up vector and
     // joint's position are read back from the markers, in the scene frame. Nothing happens
     // without markers or for an unused joint.
@@ -141,8 +145,11 @@ private:
     int ComputeDepthsBelow(int joint, int depth, int level);
     void BuildJointMarker(int joint, C3dFrame* parentMarker, int level);
     void BuildBoneMarker(int bone, int level);
-    // The bone's tube marker, made anew under its parent joint's marker.
-    void MakeBoneTube(int bone);
+    // The bone's tube marker, made anew under its parent joint's marker (a bone of length 0
+    // first nudges its child off the parent), then placed.
+    void RemakeBoneMarker(int bone);
+    void MakeBoneMarker(int bone);
+    void PlaceBoneMarker(int bone);
     void DestroyJointMarker(int joint, int level);
     void ReadBackBelow(int joint, int level);
 
@@ -152,5 +159,7 @@ private:
     CBone m_bones[SKELETON_MAX_BONES];
     NameRandom m_random = NameRandom(std::rand);
     CBodyShape* m_pMarkerRoot = nullptr;
+    // The length each bone's tube was made for.
+    std::array<double, SKELETON_MAX_BONES> m_markerLengths{};
     C3dFrame* m_pSceneFrame = nullptr;
 };

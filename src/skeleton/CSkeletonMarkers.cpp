@@ -1,5 +1,8 @@
 #include "skeleton/CSkeleton.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr double JOINT_MARKER_RADIUS = 1.0;
@@ -8,6 +11,8 @@ constexpr double BONE_MARKER_RADIUS = 0.3;
 constexpr int BONE_MARKER_SIDES = 8;
 // A bone of length 0 has no direction; its child is nudged this far along +z first.
 constexpr float ZERO_BONE_NUDGE = 0.0001f;
+// The share of a bone's length by which a tube may differ from its bone before it is made again.
+constexpr double MARKER_LENGTH_TOLERANCE = 0.001;
 
 // A body shape of the given kind that measures its place against the scene frame.
 CBodyShape* NewMarker(BodyShapeKind kind, C3dFrame* sceneFrame) {
@@ -51,36 +56,21 @@ void CSkeleton::BuildJointMarker(int joint, C3dFrame* parentMarker, int level) {
 }
 
 void CSkeleton::BuildBoneMarker(int bone, int level) {
-    const CBone& b = m_bones[bone];
-    if (!IsJoint(b.m_parentJoint) || !IsJoint(b.m_childJoint)) {
-        return;
-    }
-    MakeBoneTube(bone);
-    BuildJointMarker(b.m_childJoint, m_joints[b.m_parentJoint].m_pMarker, level + 1);
-}
-
-void CSkeleton::MakeBoneTube(int bone) {
     CBone& b = m_bones[bone];
     const int child = b.m_childJoint;
-    CJoint& parent = m_joints[b.m_parentJoint];
-    if (b.m_length == 0.0) {
-        MoveJoint(child, {0.0f, 0.0f, ZERO_BONE_NUDGE});
+    if (!IsJoint(b.m_parentJoint) || !IsJoint(child)) {
+        return;
     }
-    delete b.m_pMarker;
-    b.m_pMarker = NewMarker(BodyShapeKind::BoneMarker, m_pSceneFrame);
-    // The tube runs along the marker's own z axis, which is then turned towards the child.
-    b.m_pMarker->CreateCone({0, 0, 0}, BONE_MARKER_RADIUS, true,
-                            {0, 0, static_cast<float>(b.m_length)}, BONE_MARKER_RADIUS, true,
-                            BONE_MARKER_SIDES);
-    b.m_pMarker->SetName(b.m_name);
-    parent.m_pMarker->AddChild(b.m_pMarker);
-    b.m_pMarker->SetPosition(parent.m_position, m_pSceneFrame);
-    const C3dVector direction = m_joints[child].m_position - parent.m_position;
-    // An up vector along the bone gives no roll; any other axis then does.
-    if (!b.m_pMarker->SetOrientation(direction, b.m_up, m_pSceneFrame) &&
-        !b.m_pMarker->SetOrientation(direction, {0, 0, 1}, m_pSceneFrame)) {
-        b.m_pMarker->SetOrientation(direction, {1, 0, 0}, m_pSceneFrame);
+    RemakeBoneMarker(bone);
+    BuildJointMarker(child, m_joints[b.m_parentJoint].m_pMarker, level + 1);
+}
+
+void CSkeleton::RemakeBoneMarker(int bone) {
+    if (m_bones[bone].m_length == 0.0) {
+        MoveJoint(m_bones[bone].m_childJoint, {0.0f, 0.0f, ZERO_BONE_NUDGE});
     }
+    MakeBoneMarker(bone);
+    PlaceBoneMarker(bone);
 }
 
 void CSkeleton::UpdateJointMarker(int joint) {
@@ -91,11 +81,73 @@ void CSkeleton::UpdateJointMarker(int joint) {
     if (IsBone(incoming) && m_bones[incoming].m_pMarker != nullptr &&
         IsJoint(m_bones[incoming].m_parentJoint) &&
         m_joints[m_bones[incoming].m_parentJoint].m_pMarker != nullptr) {
-        MakeBoneTube(incoming);
+        RemakeBoneMarker(incoming);
     }
     // Placed after the tube, which nudges a joint that came to lie on its parent. The markers
     // below hang from this one and follow it.
     m_joints[joint].m_pMarker->SetPosition(m_joints[joint].m_position, m_pSceneFrame);
+}
+
+// The tube runs along the marker's own z axis, as long as the bone is now.
+void CSkeleton::MakeBoneMarker(int bone) {
+    CBone& b = m_bones[bone];
+    delete b.m_pMarker;
+    b.m_pMarker = NewMarker(BodyShapeKind::BoneMarker, m_pSceneFrame);
+    b.m_pMarker->CreateCone({0, 0, 0}, BONE_MARKER_RADIUS, true,
+                            {0, 0, static_cast<float>(b.m_length)}, BONE_MARKER_RADIUS, true,
+                            BONE_MARKER_SIDES);
+    b.m_pMarker->SetName(b.m_name);
+    m_markerLengths[bone] = b.m_length;
+    m_joints[b.m_parentJoint].m_pMarker->AddChild(b.m_pMarker);
+}
+
+// The tube starts at the parent joint and is turned towards the child.
+void CSkeleton::PlaceBoneMarker(int bone) {
+    CBone& b = m_bones[bone];
+    const CJoint& parent = m_joints[b.m_parentJoint];
+    b.m_pMarker->SetPosition(parent.m_position, m_pSceneFrame);
+    const C3dVector direction = m_joints[b.m_childJoint].m_position - parent.m_position;
+    // An up vector along the bone gives no roll; any other axis then does.
+    if (!b.m_pMarker->SetOrientation(direction, b.m_up, m_pSceneFrame) &&
+        !b.m_pMarker->SetOrientation(direction, {0, 0, 1}, m_pSceneFrame)) {
+        b.m_pMarker->SetOrientation(direction, {1, 0, 0}, m_pSceneFrame);
+    }
+}
+
+bool CSkeleton::PlaceMarkers() {
+    if (m_pMarkerRoot == nullptr) {
+        return false;
+    }
+    for (int j = 0; j < SKELETON_MAX_JOINTS; ++j) {
+        if (IsJoint(j) != (m_joints[j].m_pMarker != nullptr)) {
+            return false;
+        }
+    }
+    for (int b = 0; b < SKELETON_MAX_BONES; ++b) {
+        const bool drawn =
+            IsBone(b) && IsJoint(m_bones[b].m_parentJoint) && IsJoint(m_bones[b].m_childJoint);
+        if (drawn != (m_bones[b].m_pMarker != nullptr)) {
+            return false;
+        }
+    }
+    // Parents first: a marker hangs below its parent's, which carries it along when it moves.
+    int joint = -1;
+    while (NextByDepth(joint)) {
+        m_joints[joint].m_pMarker->SetPosition(m_joints[joint].m_position, m_pSceneFrame);
+        for (auto bone : m_joints[joint].m_childBones) {
+            if (!IsBone(bone) || m_bones[bone].m_pMarker == nullptr) {
+                continue;
+            }
+            // Lengths recomputed from posed positions wobble in their last digits; only a
+            // change that shows makes a new tube.
+            if (std::abs(m_bones[bone].m_length - m_markerLengths[bone]) >
+                MARKER_LENGTH_TOLERANCE * std::max(1.0, std::abs(m_markerLengths[bone]))) {
+                MakeBoneMarker(bone);
+            }
+            PlaceBoneMarker(bone);
+        }
+    }
+    return true;
 }
 
 void CSkeleton::DestroyMarkers() {

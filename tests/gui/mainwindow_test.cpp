@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "gui/CApplication.h"
 #include "gui/CCommandActions.h"
+#include "gui/CFrameSlider.h"
 #include "gui/CGlView.h"
 #include "gui/CMainWindow.h"
 #include "gui/CQtPrompter.h"
@@ -192,10 +193,17 @@ TEST_F(MainWindowTest, OpensWithTitleMenusToolBarAndStatusPanes) {
     EXPECT_EQ(Action(ID_EDIT_UNDO)->shortcut(), QKeySequence("Ctrl+Z"));
 
     int buttons = 0;
-    for (QAction* action : m_window->ToolBar().actions()) {
-        buttons += action->isSeparator() ? 0 : 1;
+    QList<QAction*> items = m_window->ToolBar().actions();
+    for (QAction* action : items) {
+        buttons += action->data().isValid() ? 1 : 0;
     }
     EXPECT_EQ(buttons, 20);
+    // The frame slider follows the Play buttons, and waits for an animation.
+    const auto record = items.indexOf(Action(ID_PLAY_RECORD));
+    ASSERT_GE(record, 0);
+    ASSERT_LT(record + 1, items.size());
+    EXPECT_EQ(m_window->ToolBar().widgetForAction(items[record + 1]), &m_window->FrameSlider());
+    EXPECT_FALSE(m_window->FrameSlider().isEnabled());
     auto* newButton =
         qobject_cast<QToolButton*>(m_window->ToolBar().widgetForAction(Action(ID_FILE_NEW)));
     ASSERT_NE(newButton, nullptr);
@@ -847,6 +855,129 @@ TEST_F(MainWindowTest, AFileOpenedByTwoPathsIsOneRecentEntry) {
     EXPECT_TRUE(Action(ID_FILE_MRU_FILE1)->text().endsWith("/square.obj"));
     EXPECT_FALSE(Action(ID_FILE_MRU_FILE1 + 1)->isVisible());
     EXPECT_EQ(m_window->Frame().m_recentFiles.Paths().size(), 1u);
+}
+
+// Four frames of the 40 by 40 square of WriteSquare, slid 10 to the right in each frame.
+void BuildSlidingSquare(CAnimation& animation) {
+    ASSERT_TRUE(animation.AllocVertexFrames(4, 4));
+    animation.SetKind(ANIMATION_KIND_VERTEX);
+    animation.SetFrameRate(15.0f);
+    animation.SetPath("/anims/slide.obj");
+    const std::uint8_t corners[4][2] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+    for (int f = 0; f < 4; ++f) {
+        VertexFrame* frame = animation.GetVertexFrame(f);
+        frame->m_scale = {1, 1, 1};
+        frame->m_translate = {-20.0f + 10.0f * f, -20, 0};
+        for (int v = 0; v < 4; ++v) {
+            frame->m_vertices[v] = PackedVertex{corners[v][0], corners[v][1], 0, 0};
+        }
+    }
+}
+
+class PlaybackWindowTest : public MainWindowTest {
+protected:
+    // The square as body parts, the sliding square as the current animation.
+    void OpenWithAnimation() {
+        ASSERT_NO_FATAL_FAILURE(Open());
+        ASSERT_TRUE(m_folder.isValid());
+        AnswerModals({TypeName("square")});
+        ASSERT_TRUE(m_window->Frame().OpenDocumentFile(WriteSquare(m_folder).toStdString()));
+        ASSERT_NO_FATAL_FAILURE(BuildSlidingSquare(m_window->Frame().m_animation));
+        // As after the command that would have brought the animation in.
+        m_window->Actions().UpdateStates();
+        m_window->FrameSlider().Refresh();
+    }
+    // Whether the view shows the model at world x (on the square's middle line).
+    bool ShowsModelAt(float x) {
+        QImage shown = Grab();
+        QColor pixel = shown.pixelColor(PixelOf({x, 0, 0}));
+        return pixel.red() + pixel.green() + pixel.blue() > 30;
+    }
+    bool WaitFor(const std::function<bool()>& done, const char* what) {
+        bool reached = QTest::qWaitFor(done, 5000);
+        if (!reached) {
+            ADD_FAILURE() << "timed out waiting until " << what;
+        }
+        return reached;
+    }
+
+    QTemporaryDir m_folder;
+};
+
+TEST_F(PlaybackWindowTest, FourFramesForwardWithoutLoopStopAndShowTheModelAtRest) {
+    ASSERT_NO_FATAL_FAILURE(OpenWithAnimation());
+    CMainFrame& frame = m_window->Frame();
+    ASSERT_TRUE(Action(ID_PLAY_FORWARD)->isEnabled());
+    Action(ID_ANIM_LOOP)->trigger();
+    ASSERT_FALSE(frame.m_loop);
+    EXPECT_FALSE(Action(ID_ANIM_LOOP)->isChecked());
+    Action(ID_PLAY_FORWARD)->trigger();
+    EXPECT_TRUE(Action(ID_PLAY_FORWARD)->isChecked());
+    EXPECT_TRUE(Action(ID_PLAY_STOP)->isEnabled());
+
+    // The timer shows the frames one by one on the posed shape, the slider following.
+    std::vector<int> shown;
+    bool sliderFollowed = true;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (frame.m_pPosedShape != nullptr &&
+                (shown.empty() || shown.back() != frame.m_shownFrame)) {
+                shown.push_back(frame.m_shownFrame);
+                sliderFollowed =
+                    sliderFollowed && m_window->FrameSlider().value() == frame.m_shownFrame;
+            }
+            return !frame.m_playing;
+        },
+        "playback stops"));
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(sliderFollowed);
+    EXPECT_EQ(frame.m_pPosedShape, nullptr);
+    ASSERT_NE(frame.m_pModelShape, nullptr);
+    EXPECT_FALSE(Action(ID_PLAY_FORWARD)->isChecked());
+    EXPECT_FALSE(Action(ID_PLAY_STOP)->isEnabled());
+    EXPECT_EQ(m_window->FrameSlider().value(), 0);
+    // At rest the square covers the middle again and not the place frame 3 slid it to.
+    EXPECT_TRUE(ShowsModelAt(-10.0f));
+    EXPECT_FALSE(ShowsModelAt(40.0f));
+}
+
+TEST_F(PlaybackWindowTest, NextOnAStoppedAnimationShowsFrameZeroThenOne) {
+    ASSERT_NO_FATAL_FAILURE(OpenWithAnimation());
+    CMainFrame& frame = m_window->Frame();
+    Action(ID_PLAY_NEXT)->trigger();
+    ASSERT_TRUE(WaitFor([&] { return frame.m_shownFrame == 0; }, "frame 0 shows"));
+    EXPECT_TRUE(Action(ID_PLAY_NEXT)->isChecked());
+    EXPECT_TRUE(ShowsModelAt(-10.0f));
+    Action(ID_PLAY_NEXT)->trigger();
+    ASSERT_TRUE(WaitFor([&] { return frame.m_shownFrame == 1; }, "frame 1 shows"));
+    // Frame 1 slid the square 10 to the right, and it stays there between ticks.
+    QTest::qWait(5 * CMainWindow::PLAYBACK_INTERVAL_MS);
+    EXPECT_EQ(frame.m_shownFrame, 1);
+    EXPECT_EQ(m_window->FrameSlider().value(), 1);
+    EXPECT_FALSE(ShowsModelAt(-15.0f));
+    EXPECT_TRUE(ShowsModelAt(25.0f));
+}
+
+TEST_F(PlaybackWindowTest, DraggingTheFrameSliderHoldsPlaybackOnTheFrameDragged) {
+    ASSERT_NO_FATAL_FAILURE(OpenWithAnimation());
+    CMainFrame& frame = m_window->Frame();
+    CFrameSlider& slider = m_window->FrameSlider();
+    ASSERT_TRUE(slider.isEnabled());
+    EXPECT_EQ(slider.maximum(), 3);
+    Action(ID_PLAY_FORWARD)->trigger();
+    ASSERT_TRUE(WaitFor([&] { return frame.m_shownFrame >= 0; }, "playback shows a frame"));
+    // A drag moves the slider's position, which with tracking on sets its value.
+    slider.setSliderPosition(2);
+    EXPECT_EQ(frame.m_shownFrame, 2);
+    EXPECT_FALSE(Action(ID_PLAY_FORWARD)->isChecked());
+    QTest::qWait(5 * CMainWindow::PLAYBACK_INTERVAL_MS);
+    EXPECT_EQ(frame.m_shownFrame, 2);
+    EXPECT_EQ(slider.value(), 2);
+    EXPECT_FALSE(ShowsModelAt(-10.0f));
+    EXPECT_TRUE(ShowsModelAt(35.0f));
+    // "&New" empties the animation, and the slider waits for the next one.
+    Action(ID_FILE_NEW)->trigger();
+    EXPECT_FALSE(slider.isEnabled());
 }
 
 TEST(ApplicationTest, TheFileToOpenIsTheFirstArgument) {

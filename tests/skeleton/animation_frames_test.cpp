@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <vector>
 
 namespace {
@@ -53,6 +55,33 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"EmptyListAll", {}, -1, -1, true, 0, 0},
         SelectCase{"EmptyListSequence", {}, 0, -1, false, 0, 0}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Rates from files are divided into time and stepped through; only finite rates within
+// (0, 1000] are kept.
+TEST(Animation, KeepsOnlyFiniteFrameRatesUpToAThousand) {
+    struct Case {
+        float given;
+        float kept;
+    };
+    const Case cases[] = {
+        {24.0f, 24.0f},
+        {0.5f, 0.5f},
+        {1000.0f, 1000.0f},
+        {1000.5f, 30.0f},
+        {0.0f, 30.0f},
+        {-15.0f, 30.0f},
+        {std::numeric_limits<float>::infinity(), 30.0f},
+        {std::numeric_limits<float>::quiet_NaN(), 30.0f},
+        {std::numeric_limits<float>::max(), 30.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        CAnimation anim;
+        anim.SetFrameRate(12.0f);
+        anim.SetFrameRate(c.given);
+        EXPECT_EQ(anim.FrameRate(), c.kept);
+    }
+}
 
 TEST(Animation, StartsClearedAndClearsEverything) {
     CAnimation anim;

@@ -141,6 +141,43 @@ TEST_F(SkeletonMarkers, EditsOfTheTreeDeleteTheMarkers) {
     EXPECT_NE(m_skeleton.MarkerRoot(), nullptr);
 }
 
+// A pose moves the joints; the markers built for them follow without being made again, and a
+// tube is made again only for a bone whose length changed.
+TEST_F(SkeletonMarkers, PlacingMovesTheBuiltMarkersOntoMovedJoints) {
+    ASSERT_TRUE(m_skeleton.BuildMarkers());
+    CBodyShape* joint = m_skeleton.Joint(m_b).m_pMarker;
+    CBodyShape* keptTube = m_skeleton.Bone(0).m_pMarker;
+    m_skeleton.Joint(0).m_position = {0, 0, 0};
+    m_skeleton.Joint(m_a).m_position = {0, 10, 0};
+    m_skeleton.Joint(m_b).m_position = {0, 10, 25};
+    m_skeleton.MoveJoint(0, {0, 0, 0});
+    ASSERT_TRUE(m_skeleton.PlaceMarkers());
+    EXPECT_EQ(m_skeleton.Joint(m_b).m_pMarker, joint);
+    EXPECT_EQ(m_skeleton.Bone(0).m_pMarker, keptTube);
+    for (int j : {0, m_a, m_b}) {
+        ExpectNear(m_skeleton.Joint(j).m_pMarker->GetPosition(&m_scene),
+                   m_skeleton.Joint(j).m_position);
+    }
+    for (int b : {0, 1}) {
+        const CBone& bone = m_skeleton.Bone(b);
+        C3dVector min;
+        C3dVector max;
+        ASSERT_TRUE(bone.m_pMarker->GetBox(min, max));
+        EXPECT_NEAR(max.z - min.z, bone.m_length, 1e-4);
+        C3dVector tip = m_scene.WorldToLocal(
+            bone.m_pMarker->LocalToWorld({0, 0, static_cast<float>(bone.m_length)}));
+        ExpectNear(tip, m_skeleton.Joint(bone.m_childJoint).m_position);
+    }
+    EXPECT_EQ(m_skeleton.FindBoneByShape(m_skeleton.Bone(1).m_pMarker), 1);
+}
+
+TEST_F(SkeletonMarkers, PlacingNeedsBuiltMarkers) {
+    EXPECT_FALSE(m_skeleton.PlaceMarkers());
+    ASSERT_TRUE(m_skeleton.BuildMarkers());
+    m_skeleton.DestroyMarkers();
+    EXPECT_FALSE(m_skeleton.PlaceMarkers());
+}
+
 TEST(SkeletonMarkersWithoutScene, RefuseToBuild) {
     CSkeleton s;
     s.CreateRoot("root");
