@@ -24,12 +24,18 @@ constexpr int ANIMATION_KIND_POSES = 1;   // joint transforms, not posed
 constexpr int ANIMATION_KIND_VERTEX = 2;  // vertex frames
 constexpr int ANIMATION_KIND_BVH_ZXY = 3; // joint transforms, channels Z X Y: R = Sz·Sx·Sy
 constexpr int ANIMATION_KIND_BVH_ZYX = 4; // joint transforms, channels Z Y X: R = Sz·Sy·Sx
-constexpr int ANIMATION_KIND_BVH_XYZ = 5; // not posed
-constexpr int ANIMATION_KIND_BVH_XZY = 6; // not posed
-constexpr int ANIMATION_KIND_BVH_YZX = 7; // not posed
-constexpr int ANIMATION_KIND_NONE = 8;    // cleared: no frames
+constexpr int ANIMATION_KIND_BVH_XYZ = 5; // joint transforms, channels X Y Z: R = Sx·Sy·Sz
+constexpr int ANIMATION_KIND_BVH_XZY = 6; // joint transforms, channels X Z Y: R = Sx·Sz·Sy
+constexpr int ANIMATION_KIND_BVH_YZX = 7; // joint transforms, channels Y Z X: R = Sy·Sz·Sx
+constexpr int ANIMATION_KIND_NONE = 8;    // cleared: no frames; also an unrecognised order
+// Joint transforms whose joints do not share one channel order: each column is turned by the
+// kind of its own order (ColumnKind), a column without one not at all.
+constexpr int ANIMATION_KIND_BVH_MIXED = 9;
 
 constexpr float ANIMATION_DEFAULT_RATE = 30.0f;
+// Fastest rate taken from a file; a faster, zero, negative or non-finite one plays at the
+// default rate.
+constexpr float ANIMATION_MAX_RATE = 1000.0f;
 
 class CMesh;
 class CSectionedMesh;
@@ -66,11 +72,12 @@ public:
     static bool SelectFrames(int& start, int& count, const std::vector<std::string>& frameNames,
                              int sequence, int frame);
 
-    // The rotation of a joint element for this kind (identity for kinds that are not posed).
+    // The rotation of a joint element for this kind (identity for kinds that are not posed, and
+    // for the mixed kind, whose columns carry kinds of their own).
     static C3dMatrix PoseRotation(int kind, const C3dVector& angles);
 
-    // Poses frame f. Joint animations (kinds 0, 3, 4) set every joint of the skeleton to its
-    // posed absolute position P_j (the element offsets turned by the rotations above it, added
+    // Poses frame f. Joint animations (kinds 0, 3 to 7 and 9) set every joint of the skeleton to
+    // its posed absolute position P_j (the element offsets turned by the rotations above it, added
     // down from the root) and, when posed and model are given, move each posed vertex whose
     // model vertex v has joint j as its first vertex group to M_j·v + P_j, M_j being the product
     // of the rotations from the root down to j. Vertices of no joint keep the model's position.
@@ -103,7 +110,9 @@ public:
     int JointsPerFrame() const { return m_jointsPerFrame; }
     int VerticesPerFrame() const { return m_verticesPerFrame; }
     float FrameRate() const { return m_frameRate; }
-    void SetFrameRate(float rate) { m_frameRate = rate; }
+    // A rate outside (0, ANIMATION_MAX_RATE], or not a number, becomes ANIMATION_DEFAULT_RATE:
+    // the playback's time wrapping divides by it.
+    void SetFrameRate(float rate);
     int Kind() const { return m_kind; }
     void SetKind(int kind) { m_kind = kind; }
     const std::string& Name() const { return m_name; }
@@ -117,6 +126,11 @@ public:
     const JointList& JointColumns() const { return m_jointColumns; }
     // Takes the columns from the skeleton's used joints.
     void RefreshJointColumns() { m_skeleton.UsedJoints(&m_jointColumns); }
+    // The kind whose rotation turns the elements of a column: its own when one was set,
+    // otherwise the animation's. Column kinds are cleared with the frames.
+    int ColumnKind(int column) const;
+    // Gives a column its own kind; columns outside 0..63 are ignored.
+    void SetColumnKind(int column, int kind);
 
 private:
     struct JointPose {
@@ -148,5 +162,6 @@ private:
     int m_kind = ANIMATION_KIND_NONE;
     std::string m_path;
     JointList m_jointColumns;
+    JointList m_columnKinds; // -1: the animation's kind
     CSkeleton m_skeleton;
 };
