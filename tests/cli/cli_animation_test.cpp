@@ -99,6 +99,7 @@ TEST_F(CliAnimation, PoseWritesTheModelAtTheChosenFrame) {
 }
 
 TEST_F(CliAnimation, RefusalsAndUsageErrorsHaveTheirExitCodes) {
+    // A hierarchy without its MOTION section.
     std::string bvh = Write("walk.bvh", "HIERARCHY\nROOT hips\n{\n}\n");
     struct Case {
         std::vector<std::string> args;
@@ -111,7 +112,7 @@ TEST_F(CliAnimation, RefusalsAndUsageErrorsHaveTheirExitCodes) {
          "could not read 'absent.obj': the file could not be opened"},
         {{"animation", bvh},
          CCliApp::EXIT_REFUSED,
-         "could not read 'walk.bvh': Biovision Heirarchy (*.bvh) are not read as animations"},
+         "could not read 'walk.bvh': the file has no 'Frames:' line"},
         {{"animation", m_moves, "--sequence", "jog"},
          CCliApp::EXIT_REFUSED,
          "the file has no sequence 'jog'"},
@@ -137,7 +138,7 @@ TEST_F(CliAnimation, RefusalsAndUsageErrorsHaveTheirExitCodes) {
          "skeleton"},
         {{"skeleton", bvh},
          CCliApp::EXIT_REFUSED,
-         "Biovision Heirarchy (*.bvh) are not read as skeletons"},
+         "could not import a skeleton from 'walk.bvh': the file has no 'Frames:' line"},
         {{"skeleton", In("absent.bvh")}, CCliApp::EXIT_REFUSED, "could not import a skeleton"},
         {{"skeleton", m_moves, "--out", In("x.obj")},
          CCliApp::EXIT_USAGE,
