@@ -240,7 +240,8 @@ TEST(CliAnimationSamples, EverySampleFileIsReadOrRefused) {
             if (run.code == CCliApp::EXIT_REFUSED) {
                 EXPECT_NE(run.err.find("quorvane-cli: could not"), std::string::npos) << run.err;
             } else {
-                EXPECT_NE(run.out.find("frames: "), std::string::npos) << run.out;
+                const char* report = std::string(command) == "animation" ? "frames: " : "joints: ";
+                EXPECT_NE(run.out.find(report), std::string::npos) << run.out;
             }
         }
     }

@@ -18,7 +18,8 @@ namespace {
 class DialogFilter : public CTempFolderTest {};
 
 TEST(DialogFilterText, ModelDialogsOpenOnWhatThisBuildReadsOrWrites) {
-    EXPECT_EQ(BuildModelDialogFilter(false), "All supported files|*.obj;*.x|" + BuildModelFilter());
+    EXPECT_EQ(BuildModelDialogFilter(false),
+              "All supported files|*.bvh;*.obj;*.x|" + BuildModelFilter());
     EXPECT_EQ(BuildModelDialogFilter(true), "All supported files|*.obj|" + BuildModelFilter());
 }
 
