@@ -141,6 +141,21 @@ bool IsBlankLine(std::string_view line) {
     return true;
 }
 
+// Reads on to the next line that is not blank; false at the end of the text. start is where
+// that line begins, number its line number.
+bool ReadNextLine(CTextLines& lines, int& number, std::size_t& start) {
+    std::string_view line;
+    start = lines.Position();
+    while (lines.Next(line)) {
+        ++number;
+        if (!IsBlankLine(line)) {
+            return true;
+        }
+        start = lines.Position();
+    }
+    return false;
+}
+
 } // namespace
 
 bool CBvhFile::Fail(const std::string& reason) {
@@ -167,6 +182,69 @@ bool CBvhFile::LoadText() {
     return m_textFailure.empty();
 }
 
+bool CBvhFile::FindFramesLine(CTextLines& lines, int& number, int& frames) {
+    std::string_view line;
+    std::string_view value;
+    while (lines.Next(line)) {
+        ++number;
+        if (ValueAfter(line, "Frames:", value)) {
+            if (!ParseCount(value, frames)) {
+                m_scanFailure = AtLine(number, "the frame count is not a number");
+                return false;
+            }
+            return true;
+        }
+    }
+    m_scanFailure = "the file has no 'Frames:' line";
+    return false;
+}
+
+bool CBvhFile::FindFrameTimeLine(CTextLines& lines, int& number) {
+    const int framesLine = number;
+    std::string_view line;
+    std::string_view value;
+    while (lines.Next(line)) {
+        ++number;
+        if (!ValueAfter(line, "Frame Time:", value)) {
+            continue;
+        }
+        if (!ParseNumber(value, m_frameTime)) {
+            m_scanFailure = AtLine(number, "the frame time is not a number");
+        } else if (m_frameTime == 0.0f) {
+            m_scanFailure = AtLine(number, "the frame time is 0");
+        }
+        return m_scanFailure.empty();
+    }
+    m_scanFailure = "the file has no 'Frame Time:' line after line " + std::to_string(framesLine);
+    return false;
+}
+
+bool CBvhFile::AddMotionRows(CTextLines& lines, int& number, int frames) {
+    // The rest frame has no line; its row keeps offset 0, which AddObject takes, and is never
+    // read from the file.
+    if (!AddObject("baseframe001", 0)) {
+        m_scanFailure = "there is not enough memory for the frame table";
+        return false;
+    }
+    m_rowLines.push_back(0);
+    char name[24];
+    for (int i = 1; i <= frames; ++i) {
+        std::size_t start = 0;
+        if (!ReadNextLine(lines, number, start)) {
+            m_scanFailure = "the file ends inside the MOTION section, after " +
+                            std::to_string(i - 1) + " of " + std::to_string(frames) + " frames";
+            return false;
+        }
+        std::snprintf(name, sizeof name, "motion%03d", i);
+        if (!AddObject(name, static_cast<std::int64_t>(start))) {
+            m_scanFailure = "there is not enough memory for the frame table";
+            return false;
+        }
+        m_rowLines.push_back(number);
+    }
+    return true;
+}
+
 void CBvhFile::ScanObjects() {
     ClearObjects();
     m_rowLines.clear();
@@ -176,74 +254,15 @@ void CBvhFile::ScanObjects() {
         return;
     }
     CTextLines lines(m_text);
-    std::string_view line;
-    std::string_view value;
     int number = 0;
-    int frames = -1;
-    while (frames < 0 && lines.Next(line)) {
-        ++number;
-        if (ValueAfter(line, "Frames:", value) && !ParseCount(value, frames)) {
-            m_scanFailure = AtLine(number, "the frame count is not a number");
-            return;
-        }
-    }
-    if (frames < 0) {
-        m_scanFailure = "the file has no 'Frames:' line";
+    int frames = 0;
+    if (FindFramesLine(lines, number, frames) && FindFrameTimeLine(lines, number) &&
+        AddMotionRows(lines, number, frames)) {
+        SetScanned();
         return;
     }
-    const int framesLine = number;
-    bool timed = false;
-    while (!timed && lines.Next(line)) {
-        ++number;
-        if (ValueAfter(line, "Frame Time:", value)) {
-            if (!ParseNumber(value, m_frameTime)) {
-                m_scanFailure = AtLine(number, "the frame time is not a number");
-                return;
-            }
-            if (m_frameTime == 0.0f) {
-                m_scanFailure = AtLine(number, "the frame time is 0");
-                return;
-            }
-            timed = true;
-        }
-    }
-    if (!timed) {
-        m_scanFailure =
-            "the file has no 'Frame Time:' line after line " + std::to_string(framesLine);
-        return;
-    }
-    AddObject("baseframe001", 0);
-    // The rest frame has no line; its row keeps offset 0, which AddObject takes, and is never
-    // read from the file.
-    m_rowLines.push_back(0);
-    char name[24];
-    for (int i = 1; i <= frames; ++i) {
-        std::size_t start = lines.Position();
-        bool found = false;
-        while (!found && lines.Next(line)) {
-            ++number;
-            found = !IsBlankLine(line);
-            if (!found) {
-                start = lines.Position();
-            }
-        }
-        if (!found) {
-            ClearObjects();
-            m_rowLines.clear();
-            m_scanFailure = "the file ends inside the MOTION section, after " +
-                            std::to_string(i - 1) + " of " + std::to_string(frames) + " frames";
-            return;
-        }
-        std::snprintf(name, sizeof name, "motion%03d", i);
-        if (!AddObject(name, static_cast<std::int64_t>(start))) {
-            ClearObjects();
-            m_rowLines.clear();
-            m_scanFailure = "there is not enough memory for the frame table";
-            return;
-        }
-        m_rowLines.push_back(number);
-    }
-    SetScanned();
+    ClearObjects();
+    m_rowLines.clear();
 }
 
 bool CBvhFile::ReadHierarchy(CSkeleton& skeleton) {
@@ -315,7 +334,6 @@ bool CBvhFile::ParseHierarchy(CSkeleton& skeleton) {
             if (current < 0) {
                 return Fail(AtLine(number, "'}' without a '{' before it"));
             }
-            pending = -1;
             current = skeleton.ParentOf(current);
         } else if (key == "OFFSET") {
             if (current < 0) {

@@ -26,6 +26,7 @@
 
 class CAnimation;
 class CMesh;
+class CTextLines;
 
 constexpr std::int64_t BVH_MAX_FILE_BYTES = std::int64_t{256} << 20;
 // Largest frame block a read allocates: far more motion than a capture session gives, while a
@@ -95,6 +96,10 @@ private:
     };
 
     bool LoadText();
+    // The steps of the scan; each sets m_scanFailure when it fails.
+    bool FindFramesLine(CTextLines& lines, int& number, int& frames);
+    bool FindFrameTimeLine(CTextLines& lines, int& number);
+    bool AddMotionRows(CTextLines& lines, int& number, int frames);
     bool Fail(const std::string& reason);
     bool ParseHierarchy(CSkeleton& skeleton);
     bool ReadChannels(int line, int joint, const std::vector<std::string_view>& tokens);
