@@ -148,8 +148,11 @@ void PrintAnimationReport(const CAnimation& animation, std::ostream& out) {
     out << "rate: " << animation.FrameRate() << "\n";
     if (animation.Kind() == ANIMATION_KIND_VERTEX) {
         out << "vertices per frame: " << animation.VerticesPerFrame() << "\n";
-    } else {
-        out << "joints per frame: " << animation.JointsPerFrame() << "\n";
+        return;
+    }
+    out << "joints per frame: " << animation.JointsPerFrame() << "\n";
+    if (!animation.Skeleton().IsEmpty()) {
+        PrintSkeletonReport(animation.Skeleton(), out);
     }
 }
 

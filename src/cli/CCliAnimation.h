@@ -25,5 +25,6 @@ int RunAnimationCommand(const CliOptions& options, std::ostream& out, std::ostre
 // length=<length> rigid=<yes|no>", the root with "bone=(none)" and nothing after it.
 void PrintSkeletonReport(const CSkeleton& skeleton, std::ostream& out);
 // "name:", "kind:", "frames:", "rate:", then "vertices per frame:" for a vertex animation or
-// "joints per frame:" for any other.
+// "joints per frame:" for any other, followed by the skeleton the frames drive (at rest) as
+// PrintSkeletonReport gives it.
 void PrintAnimationReport(const CAnimation& animation, std::ostream& out);

@@ -5,6 +5,7 @@
 #include "platform/FormatTable.h"
 #include "platform/PathNames.h"
 #include "skeleton/CAnimation.h"
+#include "skeleton/CBvhFile.h"
 
 #include <algorithm>
 #include <memory>
@@ -13,7 +14,7 @@
 const std::array<AnimationFormat, ANIMATION_FORMAT_COUNT> ANIMATION_FORMATS = {{
     {".3ds", "3D Studio Files (*.3ds)", false, false, false},
     {".bva", "Biovision Flat (*.bva)", true, false, false},
-    {".bvh", "Biovision Heirarchy (*.bvh)", true, false, false},
+    {".bvh", "Biovision Heirarchy (*.bvh)", true, true, true},
     {".fm", "Heretic II Files (.fm)", false, false, false},
     {".md2", "Quake 2 Files (*.md2)", false, false, false},
     {".obj", "WaveFront Files (*.obj)", false, true, false},
@@ -80,9 +81,35 @@ bool ReadObjFrames(const std::string& path, CAnimation& animation, CPrompter& pr
     return true;
 }
 
+// A BVH file's frames: in sequence mode the user picks "baseframe", "motion" or every frame,
+// which the frames mode narrows to one frame for a skeleton import.
+bool ReadBvhFrames(const std::string& path, CAnimation& animation, CPrompter& prompter,
+                   bool framesMode, MeshIoFailure& failure) {
+    CBvhFile file;
+    if (!file.OpenTextRead(path)) {
+        failure.reason = "the file could not be opened";
+        return false;
+    }
+    int defaultObject = 0;
+    int sequence = -1;
+    int object = 0;
+    bool loadAll = false;
+    if (!file.ChooseImportOption(prompter, "", defaultObject, sequence, object, loadAll,
+                                 framesMode)) {
+        return false;
+    }
+    if (!file.ReadFrames(animation, framesMode ? -1 : sequence, framesMode ? object : -2)) {
+        failure.reason = file.Error();
+        return false;
+    }
+    return true;
+}
+
 bool ReadAnimationFormat(int format, const std::string& path, CAnimation& animation,
                          CPrompter& prompter, MeshIoFailure& failure) {
     switch (format) {
+    case ANIMATION_BVH:
+        return ReadBvhFrames(path, animation, prompter, false, failure);
     case ANIMATION_OBJ:
         return ReadObjFrames(path, animation, prompter, failure);
     default:
@@ -93,8 +120,12 @@ bool ReadAnimationFormat(int format, const std::string& path, CAnimation& animat
 
 // Each format's skeleton reader is called from here, after the file was asked for one frame
 // (frames mode), with sequence -1 and that frame, so that the skeleton comes with exactly one
-// pose. No format has a skeleton reader yet.
-bool ReadSkeletonFormat(int format, CAnimation& /*animation*/, MeshIoFailure& failure) {
+// pose.
+bool ReadSkeletonFormat(int format, const std::string& path, CAnimation& animation,
+                        CPrompter& prompter, MeshIoFailure& failure) {
+    if (format == ANIMATION_BVH) {
+        return ReadBvhFrames(path, animation, prompter, true, failure);
+    }
     failure.reason = NoSkeletonReader(format);
     return false;
 }
@@ -193,8 +224,9 @@ std::optional<std::string> ImportSkeleton(CAnimation& skeletonAnim, const std::s
                                           CPrompter& prompter, MeshIoFailure& failure) {
     return ImportThroughTemporary(
         skeletonAnim, path, prompter, AnimationImportKind::Skeleton, failure,
-        [&failure](const std::string& chosen, CAnimation& temporary) {
-            if (!ReadSkeletonFormat(ClassifyAnimationExtension(chosen), temporary, failure)) {
+        [&prompter, &failure](const std::string& chosen, CAnimation& temporary) {
+            if (!ReadSkeletonFormat(ClassifyAnimationExtension(chosen), chosen, temporary, prompter,
+                                    failure)) {
                 return false;
             }
             PoseAtFirstFrame(temporary);
@@ -223,6 +255,9 @@ bool CopyAnimation(const CAnimation& from, CAnimation& to) {
     }
     CopyFrames(from, to);
     to.SetKind(from.Kind());
+    for (int column = 0; column < SKELETON_MAX_JOINTS; ++column) {
+        to.SetColumnKind(column, from.ColumnKind(column));
+    }
     to.SetFrameRate(from.FrameRate());
     to.SetName(from.Name());
     to.SetPath(from.Path());

@@ -7,6 +7,7 @@
 #include "platform/FormatTable.h"
 #include "platform/PathNames.h"
 #include "skeleton/CBodyShape.h"
+#include "skeleton/CBvhFile.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -14,7 +15,7 @@
 
 const std::array<ModelFormat, MODEL_FORMAT_COUNT> MODEL_FORMATS = {{
     {".3ds", "3D Studio Files (*.3ds)", false, false},
-    {".bvh", "Biovision Files (*.bvh)", false, false},
+    {".bvh", "Biovision Files (*.bvh)", true, false},
     {".dxf", "AutoCAD Files (*.dxf)", false, false},
     {".fm", "Heretic II Files (.fm)", false, false},
     {".md2", "Quake 2 Files (*.md2)", false, false},
@@ -96,11 +97,32 @@ bool ReadX(const std::string& path, CMesh& temporary, MeshIoFailure& failure) {
     return TakeKitShape(shape, temporary, failure);
 }
 
+// Every bone of a BVH file's skeleton as a small solid; no dialog.
+bool ReadBvh(const std::string& path, CMesh& temporary, MeshIoFailure& failure) {
+    CBvhFile file;
+    if (!file.OpenTextRead(path)) {
+        failure.reason = "the file could not be opened";
+        return false;
+    }
+    if (!file.ReadBoneMeshes(temporary)) {
+        failure.reason = file.Error();
+        return false;
+    }
+    if (temporary.VertexCount() == 0) {
+        failure.reason = "the skeleton has no bones";
+        return false;
+    }
+    temporary.EnsureDefaults();
+    return true;
+}
+
 bool ReadFormat(int format, const std::string& path, CMesh& temporary, CPrompter& prompter,
                 MeshIoFailure& failure) {
     switch (format) {
     case MODEL_OBJ:
         return ReadObj(path, temporary, prompter, failure);
+    case MODEL_BVH:
+        return ReadBvh(path, temporary, failure);
     case MODEL_X:
         return ReadX(path, temporary, failure);
     default:

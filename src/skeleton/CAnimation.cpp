@@ -1,5 +1,6 @@
 #include "skeleton/CAnimation.h"
 
+#include <cmath>
 #include <new>
 
 CAnimation::CAnimation() {
@@ -17,6 +18,25 @@ void CAnimation::FreeFrames() {
     m_name.clear();
     m_kind = ANIMATION_KIND_NONE;
     m_path.clear();
+    m_columnKinds.fill(-1);
+}
+
+void CAnimation::SetFrameRate(float rate) {
+    const bool usable = std::isfinite(rate) && rate > 0.0f && rate <= ANIMATION_MAX_RATE;
+    m_frameRate = usable ? rate : ANIMATION_DEFAULT_RATE;
+}
+
+int CAnimation::ColumnKind(int column) const {
+    if (column < 0 || column >= SKELETON_MAX_JOINTS || m_columnKinds[column] < 0) {
+        return m_kind;
+    }
+    return m_columnKinds[column];
+}
+
+void CAnimation::SetColumnKind(int column, int kind) {
+    if (column >= 0 && column < SKELETON_MAX_JOINTS) {
+        m_columnKinds[column] = kind;
+    }
 }
 
 void CAnimation::ClearAnimation() {
@@ -163,6 +183,12 @@ C3dMatrix CAnimation::PoseRotation(int kind, const C3dVector& a) {
         return C3dMatrix::RotationZ(-a.z) * C3dMatrix::RotationY(-a.y) * C3dMatrix::RotationX(-a.x);
     case ANIMATION_KIND_BVH_ZXY:
         return C3dMatrix::RotationZ(-a.z) * C3dMatrix::RotationX(-a.x) * C3dMatrix::RotationY(-a.y);
+    case ANIMATION_KIND_BVH_XYZ:
+        return C3dMatrix::RotationX(-a.x) * C3dMatrix::RotationY(-a.y) * C3dMatrix::RotationZ(-a.z);
+    case ANIMATION_KIND_BVH_XZY:
+        return C3dMatrix::RotationX(-a.x) * C3dMatrix::RotationZ(-a.z) * C3dMatrix::RotationY(-a.y);
+    case ANIMATION_KIND_BVH_YZX:
+        return C3dMatrix::RotationY(-a.y) * C3dMatrix::RotationZ(-a.z) * C3dMatrix::RotationX(-a.x);
     default:
         return C3dMatrix::Identity();
     }

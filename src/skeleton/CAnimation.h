@@ -25,10 +25,13 @@ constexpr int ANIMATION_KIND_POSES = 1;   // joint transforms, not posed
 constexpr int ANIMATION_KIND_VERTEX = 2;  // vertex frames
 constexpr int ANIMATION_KIND_BVH_ZXY = 3; // joint transforms, channels Z X Y: R = Sz·Sx·Sy
 constexpr int ANIMATION_KIND_BVH_ZYX = 4; // joint transforms, channels Z Y X: R = Sz·Sy·Sx
-constexpr int ANIMATION_KIND_BVH_XYZ = 5; // not posed
-constexpr int ANIMATION_KIND_BVH_XZY = 6; // not posed
-constexpr int ANIMATION_KIND_BVH_YZX = 7; // not posed
-constexpr int ANIMATION_KIND_NONE = 8;    // cleared: no frames
+constexpr int ANIMATION_KIND_BVH_XYZ = 5; // joint transforms, channels X Y Z: R = Sx·Sy·Sz
+constexpr int ANIMATION_KIND_BVH_XZY = 6; // joint transforms, channels X Z Y: R = Sx·Sz·Sy
+constexpr int ANIMATION_KIND_BVH_YZX = 7; // joint transforms, channels Y Z X: R = Sy·Sz·Sx
+constexpr int ANIMATION_KIND_NONE = 8;    // cleared: no frames; also an unrecognised order
+// Joint transforms whose joints do not share one channel order: each column is turned by the
+// kind of its own order (ColumnKind), a column without one not at all.
+constexpr int ANIMATION_KIND_BVH_MIXED = 9;
 
 constexpr float ANIMATION_DEFAULT_RATE = 30.0f;
 // The highest frame rate an animation keeps; files may claim any rate at all.
@@ -69,11 +72,12 @@ public:
     static bool SelectFrames(int& start, int& count, const std::vector<std::string>& frameNames,
                              int sequence, int frame);
 
-    // The rotation of a joint element for this kind (identity for kinds that are not posed).
+    // The rotation of a joint element for this kind (identity for kinds that are not posed, and
+    // for the mixed kind, whose columns carry kinds of their own).
     static C3dMatrix PoseRotation(int kind, const C3dVector& angles);
 
-    // Poses frame f. Joint animations (kinds 0, 3, 4) set every joint of the skeleton to its
-    // posed absolute position P_j (the element offsets turned by the rotations above it, added
+    // Poses frame f. Joint animations (kinds 0, 3 to 7 and 9) set every joint of the skeleton to
+    // its posed absolute position P_j (the element offsets turned by the rotations above it, added
     // down from the root) and, when posed and model are given, move each posed vertex whose
     // model vertex v has joint j as its first vertex group to M_j·v + P_j, M_j being the product
     // of the rotations from the root down to j. Vertices of no joint keep the model's position.
@@ -109,11 +113,7 @@ public:
     // Keeps a rate that is finite and within (0, ANIMATION_MAX_RATE]; any other (a zero frame
     // time, a huge or NaN rate from a file) becomes ANIMATION_DEFAULT_RATE, so that playback
     // and saving never divide by it or step through time by it without end.
-    void SetFrameRate(float rate) {
-        m_frameRate = std::isfinite(rate) && rate > 0.0f && rate <= ANIMATION_MAX_RATE
-                          ? rate
-                          : ANIMATION_DEFAULT_RATE;
-    }
+    void SetFrameRate(float rate);
     int Kind() const { return m_kind; }
     void SetKind(int kind) { m_kind = kind; }
     const std::string& Name() const { return m_name; }
@@ -127,6 +127,11 @@ public:
     const JointList& JointColumns() const { return m_jointColumns; }
     // Takes the columns from the skeleton's used joints.
     void RefreshJointColumns() { m_skeleton.UsedJoints(&m_jointColumns); }
+    // The kind whose rotation turns the elements of a column: its own when one was set,
+    // otherwise the animation's. Column kinds are cleared with the frames.
+    int ColumnKind(int column) const;
+    // Gives a column its own kind; columns outside 0..63 are ignored.
+    void SetColumnKind(int column, int kind);
 
 private:
     struct JointPose {
@@ -158,5 +163,6 @@ private:
     int m_kind = ANIMATION_KIND_NONE;
     std::string m_path;
     JointList m_jointColumns;
+    JointList m_columnKinds; // -1: the animation's kind
     CSkeleton m_skeleton;
 };

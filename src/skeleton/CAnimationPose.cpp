@@ -93,8 +93,18 @@ std::vector<std::optional<C3dVector>> AverageVertexNormals(const CMesh& mesh, in
 } // namespace
 
 bool CAnimation::IsJointKind() const {
-    return m_kind == ANIMATION_KIND_SCM || m_kind == ANIMATION_KIND_BVH_ZXY ||
-           m_kind == ANIMATION_KIND_BVH_ZYX;
+    switch (m_kind) {
+    case ANIMATION_KIND_SCM:
+    case ANIMATION_KIND_BVH_ZXY:
+    case ANIMATION_KIND_BVH_ZYX:
+    case ANIMATION_KIND_BVH_XYZ:
+    case ANIMATION_KIND_BVH_XZY:
+    case ANIMATION_KIND_BVH_YZX:
+    case ANIMATION_KIND_BVH_MIXED:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool CAnimation::ApplyPose(CMesh* posed, std::span<const int> origin, const CMesh* model, int frame,
@@ -173,7 +183,7 @@ void CAnimation::PoseBelow(int joint, const C3dMatrix& parentRotation,
     const JointTransform& element = column >= 0 ? elements[column] : identity;
     JointPose& pose = poses[joint];
     pose.m_position = parentPosition + parentRotation.Transform(element.m_position);
-    pose.m_rotation = parentRotation * PoseRotation(m_kind, element.m_rotation);
+    pose.m_rotation = parentRotation * PoseRotation(ColumnKind(column), element.m_rotation);
     pose.m_posed = true;
     m_skeleton.Joint(joint).m_position = pose.m_position;
     // Child slots may have gaps after edits: every slot is looked at.

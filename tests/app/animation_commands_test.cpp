@@ -64,9 +64,9 @@ TEST_F(AnimationCommands, AnImportedAnimationStartsFromItsFirstFrame) {
     RunCommand(ID_IMPORT_ANIMATION);
     ASSERT_FALSE(m_prompter.Questions().empty());
     EXPECT_EQ(m_prompter.Questions()[0].kind, "AskOpenFile");
-    // The dialog opens on the one type this build reads frames from.
+    // The dialog opens on the types this build reads frames from.
     EXPECT_EQ(m_prompter.Questions()[0].extra,
-              "All supported files|*.obj|" + BuildAnimationFilter());
+              "All supported files|*.bvh;*.obj|" + BuildAnimationFilter());
     const std::string full = fs::absolute(path).lexically_normal().string();
     EXPECT_EQ(m_status.m_text, "Opened animation: " + full);
     EXPECT_EQ(m_frame->m_animation.FrameCount(), 2);
@@ -87,8 +87,7 @@ TEST_F(AnimationCommands, ARefusedOrCancelledAnimationKeepsTheOneThatPlays) {
     };
     const Case cases[] = {
         {"BVH", Write("run.bvh", "HIERARCHY\n"),
-         "Could not read 'run.bvh': Biovision Heirarchy (*.bvh) are not read as animations by "
-         "this program"},
+         "Could not read 'run.bvh': the file has no ROOT joint"},
         {"broken OBJ", Write("bad.obj", "o a1\nv 0 0 0\nf 1 2 3\n"),
          "Could not read 'bad.obj': frame 'a1': line 3"},
         {"cancelled dialog", "", "unchanged"},
@@ -122,7 +121,7 @@ TEST_F(AnimationCommands, ASkeletonImportThatReadsNothingKeepsTheHandBuiltSkelet
         {"knight.fm", "Heretic II Files (.fm) hold no skeleton"},
         {"knight.md2", "Quake 2 Files (*.md2) hold no skeleton"},
         {"walk.obj", "WaveFront Files (*.obj) hold no skeleton"},
-        {"walk.bvh", "Biovision Heirarchy (*.bvh) are not read as skeletons by this program"},
+        {"walk.bvh", "the file has no ROOT joint"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

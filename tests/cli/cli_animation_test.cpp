@@ -73,6 +73,38 @@ TEST_F(CliAnimation, AnimationDescribesTheChosenRunOfFrames) {
     }
 }
 
+// A root and a hand with an End Site, two motion lines in Z X Y.
+const char* const ARM_BVH = "HIERARCHY\nROOT hips\n{\n  OFFSET 0 0 0\n"
+                            "  CHANNELS 6 Xposition Yposition Zposition Zrotation Xrotation "
+                            "Yrotation\n  JOINT hand\n  {\n    OFFSET 0 10 0\n"
+                            "    CHANNELS 3 Zrotation Xrotation Yrotation\n    End Site\n    {\n"
+                            "      OFFSET 0 5 0\n    }\n  }\n}\nMOTION\nFrames: 2\n"
+                            "Frame Time: .04\n1 2 3 0 0 0 0 0 0\n4 5 6 90 0 0 0 0 0\n";
+
+TEST_F(CliAnimation, ABvhFileListsItsFramesAndJoints) {
+    const std::string bvh = Write("arm.bvh", ARM_BVH);
+    CliRun all = RunCli({"animation", bvh});
+    ASSERT_EQ(all.code, CCliApp::EXIT_OK) << all.err;
+    EXPECT_EQ(all.out, "name: baseframe\nkind: 3\nframes: 3\nrate: 25\njoints per frame: 3\n"
+                       "joints: 3\n"
+                       "  0 name=hips parent=-1 position=0 0 0 bone=(none)\n"
+                       "  1 name=hand parent=0 position=0 10 0 bone=hand_b length=10 rigid=yes\n"
+                       "  2 name=hand_tip parent=1 position=0 15 0 bone=hand_tip_b length=5 "
+                       "rigid=yes\n");
+    CliRun motion = RunCli({"animation", bvh, "--sequence", "motion"});
+    ASSERT_EQ(motion.code, CCliApp::EXIT_OK) << motion.err;
+    EXPECT_EQ(motion.out.substr(0, motion.out.find("rate:")), "name: motion\nkind: 3\nframes: 2\n");
+    // Frame 2 (motion002): the root at (4, 5, 6) turned a quarter about z.
+    CliRun skeleton = RunCli({"skeleton", bvh, "--frame", "2"});
+    ASSERT_EQ(skeleton.code, CCliApp::EXIT_OK) << skeleton.err;
+    EXPECT_EQ(skeleton.out, "joints: 3\n"
+                            "  0 name=hips parent=-1 position=4 5 6 bone=(none)\n"
+                            "  1 name=hand parent=0 position=-6 5 6 bone=hand_b length=10 "
+                            "rigid=yes\n"
+                            "  2 name=hand_tip parent=1 position=-11 5 6 bone=hand_tip_b "
+                            "length=5 rigid=yes\n");
+}
+
 TEST_F(CliAnimation, PoseWritesTheModelAtTheChosenFrame) {
     for (int frame : {0, 2}) {
         SCOPED_TRACE(frame);
@@ -99,6 +131,7 @@ TEST_F(CliAnimation, PoseWritesTheModelAtTheChosenFrame) {
 }
 
 TEST_F(CliAnimation, RefusalsAndUsageErrorsHaveTheirExitCodes) {
+    // A hierarchy without its MOTION section.
     std::string bvh = Write("walk.bvh", "HIERARCHY\nROOT hips\n{\n}\n");
     struct Case {
         std::vector<std::string> args;
@@ -111,7 +144,7 @@ TEST_F(CliAnimation, RefusalsAndUsageErrorsHaveTheirExitCodes) {
          "could not read 'absent.obj': the file could not be opened"},
         {{"animation", bvh},
          CCliApp::EXIT_REFUSED,
-         "could not read 'walk.bvh': Biovision Heirarchy (*.bvh) are not read as animations"},
+         "could not read 'walk.bvh': the file has no 'Frames:' line"},
         {{"animation", m_moves, "--sequence", "jog"},
          CCliApp::EXIT_REFUSED,
          "the file has no sequence 'jog'"},
@@ -137,7 +170,7 @@ TEST_F(CliAnimation, RefusalsAndUsageErrorsHaveTheirExitCodes) {
          "skeleton"},
         {{"skeleton", bvh},
          CCliApp::EXIT_REFUSED,
-         "Biovision Heirarchy (*.bvh) are not read as skeletons"},
+         "could not import a skeleton from 'walk.bvh': the file has no 'Frames:' line"},
         {{"skeleton", In("absent.bvh")}, CCliApp::EXIT_REFUSED, "could not import a skeleton"},
         {{"skeleton", m_moves, "--out", In("x.obj")},
          CCliApp::EXIT_USAGE,
@@ -207,7 +240,8 @@ TEST(CliAnimationSamples, EverySampleFileIsReadOrRefused) {
             if (run.code == CCliApp::EXIT_REFUSED) {
                 EXPECT_NE(run.err.find("quorvane-cli: could not"), std::string::npos) << run.err;
             } else {
-                EXPECT_NE(run.out.find("frames: "), std::string::npos) << run.out;
+                const char* report = std::string(command) == "animation" ? "frames: " : "joints: ";
+                EXPECT_NE(run.out.find(report), std::string::npos) << run.out;
             }
         }
     }

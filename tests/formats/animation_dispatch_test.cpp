@@ -97,7 +97,7 @@ TEST_F(AnimationDispatch, TheDialogOffersTheFilterAndTheChosenFileIsRead) {
     ASSERT_FALSE(m_prompter.Questions().empty());
     const PromptRecord& dialog = m_prompter.Questions().front();
     EXPECT_EQ(dialog.kind, "AskOpenFile");
-    EXPECT_EQ(dialog.extra, "All supported files|*.obj|" + BuildAnimationFilter());
+    EXPECT_EQ(dialog.extra, "All supported files|*.bvh;*.obj|" + BuildAnimationFilter());
     EXPECT_EQ(animation->FrameCount(), 3);
 }
 
@@ -158,8 +158,8 @@ TEST_F(AnimationDispatch, ARefusedOrCancelledImportKeepsTheCurrentAnimation) {
         {"frames of different sizes", uneven, true, "frame 'run002' has 4 vertices"},
         {"unknown type", Write("notes.txt", "hello"), false,
          "the file type is not one this program reads"},
-        {"BVH before its reader", Write("walk.bvh", "HIERARCHY\n"), false,
-         "Biovision Heirarchy (*.bvh) are not read as animations by this program"},
+        {"BVH without a joint", Write("walk.bvh", "HIERARCHY\n"), false,
+         "the file has no ROOT joint"},
         {"BVA", Write("walk.bva", "x"), false, "Biovision Flat (*.bva) files cannot be read"},
         {"DirectX", Write("walk.x", "xof "), false,
          "DirectX Files (*.x) hold no animation this program reads"},
@@ -200,7 +200,7 @@ TEST_F(AnimationDispatch, ASkeletonImportThatReadsNothingKeepsTheWorkingSkeleton
         {"moves.obj", "WaveFront Files (*.obj) hold no skeleton"},
         {"ship.x", "DirectX Files (*.x) hold no skeleton"},
         {"walk.bva", "Biovision Flat (*.bva) files cannot be read"},
-        {"walk.bvh", "Biovision Heirarchy (*.bvh) are not read as skeletons by this program"},
+        {"walk.bvh", "the file has no ROOT joint"},
         {"hero.scm", "Rune Models (*.scm) are not read as skeletons by this program"},
         {"notes.txt", "the file type is not one this program reads"},
     };
@@ -229,8 +229,9 @@ TEST_F(AnimationDispatch, ACancelledSkeletonDialogChangesNothing) {
     EXPECT_FALSE(ImportSkeleton(*holder, "", m_prompter, failure));
     EXPECT_TRUE(failure.Cancelled());
     ASSERT_EQ(m_prompter.Questions().size(), 1u);
-    // No type gives a skeleton yet, so the dialog has no supported entry to open on.
-    EXPECT_EQ(m_prompter.Questions()[0].extra, BuildAnimationFilter());
+    // The dialog opens on the one type that gives a skeleton.
+    EXPECT_EQ(m_prompter.Questions()[0].extra,
+              "All supported files|*.bvh|" + BuildAnimationFilter());
     EXPECT_EQ(holder->Skeleton().UsedJoints(), 3);
 }
 
@@ -309,8 +310,9 @@ TEST_F(AnimationDispatch, ACopyHoldsEveryFrameAndFieldOfEitherKind) {
     }
 }
 
-// Every sample OBJ file is read as an animation or refused with a reason; the rest of the
-// samples are refused by both imports, and none crashes.
+// Every sample OBJ or BVH file is read as an animation or refused with a reason, a BVH file
+// that gives an animation also gives a skeleton, the rest of the samples are refused by both
+// imports, and none crashes.
 TEST(AnimationSamples, EverySampleIsReadOrRefusedWithAReason) {
     const auto samples = SampleFiles();
     if (!samples) {
@@ -320,25 +322,35 @@ TEST(AnimationSamples, EverySampleIsReadOrRefusedWithAReason) {
     for (const fs::path& sample : *samples) {
         const std::string path = sample.string();
         SCOPED_TRACE(path);
+        const bool bvh = sample.extension() == ".bvh";
         CScriptedPrompter prompter;
-        prompter.QueueCancel(); // "Select Frame"
+        if (!bvh) {
+            prompter.QueueCancel(); // "Select Frame"; a BVH file goes to the frame tree at once
+        }
         ScriptedAnswer everyFrame;
         everyFrame.data = -1;
         prompter.Queue(everyFrame);
         auto animation = std::make_unique<CAnimation>();
         MeshIoFailure failure;
-        if (ImportAnimation(*animation, path, prompter, failure)) {
+        const bool frames = ImportAnimation(*animation, path, prompter, failure).has_value();
+        if (frames) {
             ++read;
             EXPECT_GE(animation->FrameCount(), 1);
-            EXPECT_GT(animation->VerticesPerFrame(), 0);
+            EXPECT_GT(bvh ? animation->JointsPerFrame() : animation->VerticesPerFrame(), 0);
         } else {
             EXPECT_FALSE(failure.Cancelled());
         }
+        CScriptedPrompter restFrame;
+        ScriptedAnswer first;
+        first.data = 0;
+        restFrame.Queue(first);
         auto holder = std::make_unique<CAnimation>();
         BuildByHand(*holder);
-        EXPECT_FALSE(ImportSkeleton(*holder, path, prompter, failure));
-        EXPECT_FALSE(failure.reason.empty());
-        EXPECT_EQ(holder->Skeleton().UsedJoints(), 3);
+        const bool skeleton = ImportSkeleton(*holder, path, restFrame, failure).has_value();
+        EXPECT_EQ(skeleton, bvh && frames);
+        EXPECT_EQ(failure.reason.empty(), skeleton);
+        EXPECT_EQ(holder->Skeleton().UsedJoints(),
+                  skeleton ? animation->Skeleton().UsedJoints() : 3);
     }
     EXPECT_GT(read, 0);
 }

@@ -18,14 +18,16 @@ namespace {
 class DialogFilter : public CTempFolderTest {};
 
 TEST(DialogFilterText, ModelDialogsOpenOnWhatThisBuildReadsOrWrites) {
-    EXPECT_EQ(BuildModelDialogFilter(false), "All supported files|*.obj;*.x|" + BuildModelFilter());
+    EXPECT_EQ(BuildModelDialogFilter(false),
+              "All supported files|*.bvh;*.obj;*.x|" + BuildModelFilter());
     EXPECT_EQ(BuildModelDialogFilter(true), "All supported files|*.obj|" + BuildModelFilter());
 }
 
-TEST(DialogFilterText, AnImportThatReadsNothingYetHasNoSupportedEntry) {
+TEST(DialogFilterText, EachImportOffersTheTypesItReads) {
     EXPECT_EQ(BuildAnimationDialogFilter(AnimationImportKind::Frames),
-              "All supported files|*.obj|" + BuildAnimationFilter());
-    EXPECT_EQ(BuildAnimationDialogFilter(AnimationImportKind::Skeleton), BuildAnimationFilter());
+              "All supported files|*.bvh;*.obj|" + BuildAnimationFilter());
+    EXPECT_EQ(BuildAnimationDialogFilter(AnimationImportKind::Skeleton),
+              "All supported files|*.bvh|" + BuildAnimationFilter());
 }
 
 TEST(DialogFilterText, TheModelOpenAndSaveDialogsAskWithTheirOwnFilter) {

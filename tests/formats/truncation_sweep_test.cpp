@@ -1,5 +1,8 @@
+#include "cli/CCliPrompter.h"
+#include "formats/CAnimationDispatch.h"
 #include "formats/CModelDispatch.h"
 #include "mesh/CMesh.h"
+#include "skeleton/CAnimation.h"
 
 #include "CScriptedPrompter.h"
 #include "MeshFixtures.h"
@@ -9,16 +12,21 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 
 // A file cut short must never read as something it is not. Every prefix of every model file the
 // import reads, cut at a few dozen points, goes through the program's import entry: either it
 // reads, and then its vertices and triangles are those of the whole file up to the cut (the last
 // of each may differ, a number or a face being cut short), or it is refused with a reason and the
-// mesh the user had stays as it was. The sanitizer build adds no crash and no leak to that.
+// mesh the user had stays as it was. Animation files go through the animation import the same
+// way: a prefix that reads holds the whole file's frames up to the cut (the last may differ),
+// and a refused one leaves the animation that was loaded. The sanitizer build adds no crash and
+// no leak to that.
 
 namespace {
 
@@ -29,6 +37,7 @@ namespace fs = std::filesystem;
 struct SweepSource {
     const char* sampleKind;
     const char* extension;
+    bool animation = false; // swept through the animation import, not the model import
 };
 
 void PrintTo(const SweepSource& source, std::ostream* out) {
@@ -39,6 +48,7 @@ const SweepSource SOURCES[] = {
     {nullptr, ".obj"},
     {"obj", ".obj"},
     {"x", ".x"},
+    {"bvh", ".bvh", true},
 };
 
 constexpr std::size_t CUTS = 40;
@@ -90,6 +100,64 @@ void ExpectPartOf(const CMesh& part, const CMesh& whole) {
     }
 }
 
+// Imports every frame of the file, as the command-line tool does by default.
+Imported ImportFrames(const std::string& path, CAnimation& animation) {
+    std::ostringstream messages;
+    CCliPrompter prompter(CliAnswers{}, messages);
+    MeshIoFailure failure;
+    bool read = ImportAnimation(animation, path, prompter, failure).has_value();
+    return {read, failure.reason};
+}
+
+// What a refused import must leave alone: a loaded animation of two frames.
+void LoadPrevious(CAnimation& animation) {
+    animation.Skeleton().CreateRoot("previous");
+    animation.RefreshJointColumns();
+    ASSERT_TRUE(animation.AllocJointFrames(2, 1));
+    animation.SetKind(ANIMATION_KIND_SCM);
+    animation.SetName("previous");
+    animation.GetJointFrame(1)[0].m_position = {1.0f, 2.0f, 3.0f};
+}
+
+void ExpectFramesPartOf(const CAnimation& part, const CAnimation& whole) {
+    ASSERT_LE(part.FrameCount(), whole.FrameCount());
+    ASSERT_EQ(part.JointsPerFrame(), whole.JointsPerFrame());
+    for (int f = 0; f + 1 < part.FrameCount(); ++f) {
+        const auto a = part.GetJointFrame(f);
+        const auto b = whole.GetJointFrame(f);
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            ASSERT_EQ(a[k].m_position, b[k].m_position) << "frame " << f << " joint " << k;
+            ASSERT_EQ(a[k].m_rotation, b[k].m_rotation) << "frame " << f << " joint " << k;
+        }
+    }
+}
+
+void SweepAnimationFile(const fs::path& file, const std::string& extension) {
+    const std::string bytes = ReadWholeFile(file);
+    auto whole = std::make_unique<CAnimation>();
+    bool wholeRead = ImportFrames(file.string(), *whole).read;
+    const fs::path prefix = TestFolder() / ("prefix" + extension);
+    for (std::size_t cut : CutPoints(bytes.size())) {
+        SCOPED_TRACE("first " + std::to_string(cut) + " bytes");
+        WriteFile(prefix, bytes.substr(0, cut));
+        auto animation = std::make_unique<CAnimation>();
+        LoadPrevious(*animation);
+        Imported imported = ImportFrames(prefix.string(), *animation);
+        if (imported.read) {
+            EXPECT_TRUE(wholeRead);
+            ExpectFramesPartOf(*animation, *whole);
+        } else {
+            EXPECT_FALSE(imported.reason.empty());
+            EXPECT_EQ(animation->Name(), "previous");
+            EXPECT_EQ(animation->FrameCount(), 2);
+            EXPECT_EQ(animation->GetJointFrame(1)[0].m_position, C3dVector(1.0f, 2.0f, 3.0f));
+        }
+        if (testing::Test::HasFailure()) {
+            return;
+        }
+    }
+}
+
 void SweepFile(const fs::path& file, const std::string& extension) {
     const std::string bytes = ReadWholeFile(file);
     CMesh whole;
@@ -137,7 +205,11 @@ TEST_P(TruncationSweep, EveryPrefixReadsAsPartOfTheFileOrIsRefused) {
     ASSERT_FALSE(files.empty()) << "no " << source.extension << " files in " << *folder;
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
-        SweepFile(file, source.extension);
+        if (source.animation) {
+            SweepAnimationFile(file, source.extension);
+        } else {
+            SweepFile(file, source.extension);
+        }
     }
 }
 
@@ -147,6 +219,7 @@ std::string SourceName(const testing::TestParamInfo<SweepSource>& info) {
     return kind + "_" + std::string(info.param.extension + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(ModelFiles, TruncationSweep, testing::ValuesIn(SOURCES), SourceName);
+INSTANTIATE_TEST_SUITE_P(ModelAndAnimationFiles, TruncationSweep, testing::ValuesIn(SOURCES),
+                         SourceName);
 
 } // namespace

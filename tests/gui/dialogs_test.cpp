@@ -914,8 +914,9 @@ TEST_F(Dialogs, ModelFileDialogsStartOnAllSupportedFiles) {
         QString first;
         QStringList listed;
     };
-    for (const Case& c : {Case{false, "All supported files (*.obj *.x)", {"ship.X", "walk.obj"}},
-                          Case{true, "All supported files (*.obj)", {"walk.obj"}}}) {
+    for (const Case& c :
+         {Case{false, "All supported files (*.bvh *.obj *.x)", {"ship.X", "walk.obj"}},
+          Case{true, "All supported files (*.obj)", {"walk.obj"}}}) {
         FileRequest request;
         request.filter = BuildModelDialogFilter(c.save);
         request.initialPath = QFile::encodeName(folder.path()).toStdString();

@@ -88,6 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
         PoseCase{"ZyxTwoAxes", 4, {{{0, 0, 0}, {90, 90, 0}}}, {1, 0, 0}, 0, {0, 0, -1}},
         PoseCase{"ZyxTwoAxesOtherVertex", 4, {{{0, 0, 0}, {90, 90, 0}}}, {0, 1, 0}, 0, {1, 0, 0}},
         PoseCase{"ZxyWithZ", 3, {{{0, 0, 0}, {0, 90, 90}}}, {1, 0, 0}, 0, {0, 0, -1}},
+        // One turn of 90 degrees about each axis tells the five channel orders apart.
+        PoseCase{"ZxyAllAxes", 3, {{{0, 0, 0}, {90, 90, 90}}}, {1, 2, 3}, 0, {-1, 3, 2}},
+        PoseCase{"ZyxAllAxes", 4, {{{0, 0, 0}, {90, 90, 90}}}, {1, 2, 3}, 0, {3, 2, -1}},
+        PoseCase{"XyzAllAxes", 5, {{{0, 0, 0}, {90, 90, 90}}}, {1, 2, 3}, 0, {3, -2, 1}},
+        PoseCase{"XzyAllAxes", 6, {{{0, 0, 0}, {90, 90, 90}}}, {1, 2, 3}, 0, {-2, 1, 3}},
+        PoseCase{"YzxAllAxes", 7, {{{0, 0, 0}, {90, 90, 90}}}, {1, 2, 3}, 0, {2, 1, -3}},
         PoseCase{"ScmLikeZyx", 0, {{{0, 0, 0}, {90, 90, 0}}}, {1, 0, 0}, 0, {0, 0, -1}},
         PoseCase{"RootPositionAdds", 3, {{{5, 6, 7}, {0, 0, 0}}}, {1, 1, 1}, 0, {6, 7, 8}},
         PoseCase{"ZeroRotationsAddTheOffsets",
@@ -239,7 +245,7 @@ TEST_F(SectionedPose, APlainCopyIsPosedVertexForVertex) {
 }
 
 TEST_F(SectionedPose, UnposedKindsLeaveASectionedCopyAlone) {
-    m_anim.SetKind(ANIMATION_KIND_BVH_XYZ);
+    m_anim.SetKind(ANIMATION_KIND_POSES);
     m_posed.Vertices()[0] = {9, 9, 9};
     ASSERT_TRUE(m_anim.ApplyPose(&m_posed, &m_model, 1, false));
     EXPECT_EQ(m_posed.Vertices()[0], C3dVector(9, 9, 9));
@@ -310,9 +316,48 @@ TEST_P(UnposedKinds, CopyTheModelIntoAPlainPosedMesh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UnposedKinds,
-                         ::testing::Values(ANIMATION_KIND_POSES, ANIMATION_KIND_BVH_XYZ,
-                                           ANIMATION_KIND_BVH_XZY, ANIMATION_KIND_BVH_YZX,
-                                           ANIMATION_KIND_NONE));
+                         ::testing::Values(ANIMATION_KIND_POSES, ANIMATION_KIND_NONE));
+
+// Joints of one file may list their rotations in different orders: each column is turned by its
+// own kind, and a column of the mixed kind without one of its own is not turned.
+TEST(MixedKinds, EachColumnTurnsByItsOwnOrder) {
+    CAnimation anim;
+    BuildChain(anim, 3);
+    ASSERT_TRUE(anim.AllocJointFrames(1, 3));
+    anim.SetKind(ANIMATION_KIND_BVH_MIXED);
+    anim.SetColumnKind(0, ANIMATION_KIND_BVH_ZYX);
+    anim.SetColumnKind(1, ANIMATION_KIND_BVH_ZXY);
+    const auto elements = anim.GetJointFrame(0);
+    elements[0].m_rotation = {0, 0, 90};
+    elements[1] = {{10, 0, 0}, {90, 90, 90}, {1, 1, 1}};
+    elements[2] = {{0, 0, 1}, {90, 90, 90}, {1, 1, 1}};
+    CMesh model;
+    BuildModel(model, {{{1, 2, 3}, 1}, {{1, 2, 3}, 2}}, 3);
+    CMesh posed;
+    ASSERT_TRUE(posed.CopyFrom(model));
+    ASSERT_TRUE(anim.ApplyPose(&posed, {}, &model, 0, false));
+    // Sz(90) · (Sz·Sx·Sy)(90, 90, 90) · (1, 2, 3) = Sz(90) · (-1, 3, 2), then joint 1 at (0, 10,
+    // 0).
+    ExpectNear(posed.Vertices()[0], {-3, 9, 2});
+    ExpectNear(anim.Skeleton().Joint(1).m_position, {0, 10, 0});
+    // Joint 2 takes joint 1's turn, none of its own.
+    ExpectNear(anim.Skeleton().Joint(2).m_position, {-1, 10, 0});
+    ExpectNear(posed.Vertices()[1], {-4, 9, 2});
+}
+
+TEST(FrameRate, OnlyAFiniteRateUpToAThousandIsKept) {
+    struct Case {
+        float rate;
+        float kept;
+    };
+    const Case cases[] = {{120.0f, 120.0f}, {1000.0f, 1000.0f}, {0.5f, 0.5f},      {0.0f, 30.0f},
+                          {-15.0f, 30.0f},  {1000.5f, 30.0f},   {INFINITY, 30.0f}, {NAN, 30.0f}};
+    for (const Case& c : cases) {
+        CAnimation anim;
+        anim.SetFrameRate(c.rate);
+        EXPECT_EQ(anim.FrameRate(), c.kept) << c.rate;
+    }
+}
 
 class VertexPose : public ::testing::Test {
 protected:
