@@ -13,7 +13,6 @@
 #include "skeleton/VertexFrame.h"
 
 #include <array>
-#include <cmath>
 #include <span>
 #include <string>
 #include <vector>
