@@ -37,6 +37,10 @@ CMainWindow::CMainWindow(CPrompter& prompter, CSettings& settings, QWidget* pare
     m_view = new CGlView(this);
     m_view->setObjectName("view3d");
     setCentralWidget(m_view);
+    // Focus given to the window goes on to the 3D view, so that the keyboard drives the
+    // controller from the start, and again after a dialog closes.
+    setFocusProxy(m_view);
+    m_view->setFocus();
     m_statusBar = new CStatusBar(this);
     setStatusBar(m_statusBar);
 

@@ -1000,6 +1000,13 @@ TEST(ApplicationTest, TheFileToOpenIsTheFirstArgument) {
 
 } // namespace
 
+// The view holds the window's focus from the start, so keys reach the controller without a click
+// first, even where nothing activates the window (no window manager, a dialog before it).
+TEST_F(MainWindowTest, TheViewHoldsTheKeyboardFocusOfANewWindow) {
+    Open();
+    EXPECT_EQ(m_window->focusWidget(), &m_window->View());
+}
+
 TEST_F(MainWindowTest, AGameKeyHeldInTheViewMovesTheSelectedBodyPartUntilReleased) {
     Open();
     QTemporaryDir folder;
