@@ -5,6 +5,7 @@
 // the lit look) and skeleton (the working skeleton's markers rebuilt in the frame's pose).
 
 #include "bench_frame.h"
+#include "limb_skeleton.h"
 #include "mesh_fixtures.h"
 
 #include "app/CSkeletonCommands.h"
@@ -18,19 +19,6 @@
 namespace {
 
 constexpr int FRAMES = 30;
-
-void BuildLimbs(CSkeleton& skeleton, CMesh& model) {
-    skeleton.CreateRoot("root");
-    model.CreateVertexGroup("root");
-    for (int limb = 0; limb < 8; ++limb) {
-        int parent = skeleton.Root();
-        for (int k = 0; k < 8 && skeleton.UsedJoints() < SKELETON_MAX_JOINTS; ++k) {
-            std::string name = "limb" + std::to_string(limb) + "_" + std::to_string(k);
-            parent = skeleton.AddJoint(parent, name + "_b", name);
-            model.CreateVertexGroup(name);
-        }
-    }
-}
 
 bool BuildAnimation(CAnimation& animation, const CSkeleton& skeleton) {
     animation.Skeleton().CopySkeleton(skeleton);

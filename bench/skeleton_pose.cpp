@@ -2,6 +2,7 @@
 // eight limbs of eight joints below a root, every joint turning in every frame, and one vertex
 // group per joint.
 
+#include "limb_skeleton.h"
 #include "mesh/CSectionedMesh.h"
 #include "mesh_fixtures.h"
 #include "skeleton/CAnimation.h"
@@ -26,16 +27,7 @@ struct PoseFixture {
         BuildFullCapacityMesh(model);
         model.DeleteAllVertexGroups();
         CSkeleton& s = animation.Skeleton();
-        s.CreateRoot("root");
-        model.CreateVertexGroup("root");
-        for (int limb = 0; limb < 8; ++limb) {
-            int parent = s.Root();
-            for (int k = 0; k < 8 && s.UsedJoints() < SKELETON_MAX_JOINTS; ++k) {
-                std::string name = "limb" + std::to_string(limb) + "_" + std::to_string(k);
-                parent = s.AddJoint(parent, name + "_b", name);
-                model.CreateVertexGroup(name);
-            }
-        }
+        BuildLimbs(s, model);
         animation.RefreshJointColumns();
         const int joints = s.UsedJoints();
         animation.AllocJointFrames(FRAMES, joints);

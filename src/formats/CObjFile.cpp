@@ -24,8 +24,8 @@ bool CObjFile::OpenForImport(const std::string& path, CPrompter& prompter, bool 
         reason = "the file could not be opened";
         return false;
     }
-    if (!LoadText()) {
-        reason = m_textFailure;
+    if (!m_text.Load(*this)) {
+        reason = m_text.Failure();
         return false;
     }
     int defaultObject = 0;
@@ -37,29 +37,12 @@ std::string CObjFile::ReadFailure() const {
     return m_error.empty() ? "the file could not be read" : m_error;
 }
 
-bool CObjFile::LoadText() {
-    if (m_textLoaded && m_textPath == GetFilePath()) {
-        return m_textFailure.empty();
-    }
-    m_textLoaded = true;
-    m_textPath = GetFilePath();
-    m_textFailure.clear();
-    if (GetLength() > OBJ_MAX_FILE_BYTES) {
-        m_text.clear();
-        m_textFailure =
-            "the file is larger than " + std::to_string(OBJ_MAX_FILE_BYTES >> 20) + " MB";
-    } else if (!ReadWhole(m_text)) {
-        m_textFailure = "the file could not be read";
-    }
-    return m_textFailure.empty();
-}
-
 // A file that cannot be loaded scans as an empty one; its reads are refused with the reason.
 void CObjFile::ScanObjects() {
     ClearObjects();
     m_starts.clear();
-    LoadText();
-    CTextLines lines(m_text);
+    m_text.Load(*this);
+    CTextLines lines(m_text.Text());
     ObjReadStart candidate;
     std::array<int, OBJ_ELEMENT_KINDS> counts{};
     int lineNumber = 0;
@@ -95,8 +78,8 @@ bool CObjFile::Refuse(CMesh& mesh, const std::string& reason) {
 bool CObjFile::ReadMesh(CMesh& mesh, int object, bool loadAll) {
     mesh.Clear();
     m_error.clear();
-    if (!LoadText()) {
-        return Refuse(mesh, m_textFailure);
+    if (!m_text.Load(*this)) {
+        return Refuse(mesh, m_text.Failure());
     }
     ObjReadStart start;
     std::string name = GetFileTitle() + "1";
@@ -115,7 +98,7 @@ bool CObjFile::ReadMesh(CMesh& mesh, int object, bool loadAll) {
     }
     mesh.SetObjectName(name);
     mesh.SetMeshName(name);
-    CObjReader reader(m_text, mesh, loadAll);
+    CObjReader reader(m_text.Text(), mesh, loadAll);
     if (!reader.Read(start)) {
         return Refuse(mesh, reader.Error());
     }

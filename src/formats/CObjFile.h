@@ -12,6 +12,7 @@
 
 #include "formats/CObjReader.h"
 #include "platform/CDataFile.h"
+#include "platform/CWholeText.h"
 
 #include <cstdint>
 #include <optional>
@@ -73,18 +74,11 @@ protected:
     void ScanObjects() override;
 
 private:
-    // Loads the open file's text once; false, with the reason in m_textFailure, when the file is
-    // too large or cannot be read.
-    bool LoadText();
     bool Refuse(CMesh& mesh, const std::string& reason);
     bool Refuse(CAnimation& animation, const std::string& reason);
 
     // Where each row's reading starts, parallel to the object table.
     std::vector<ObjReadStart> m_starts;
     std::string m_error;
-    // Once loaded: the whole text of the file at m_textPath, or the reason it could not be.
-    bool m_textLoaded = false;
-    std::string m_text;
-    std::string m_textPath;
-    std::string m_textFailure;
+    CWholeText m_text{OBJ_MAX_FILE_BYTES};
 };

@@ -163,25 +163,6 @@ bool CBvhFile::Fail(const std::string& reason) {
     return false;
 }
 
-bool CBvhFile::LoadText() {
-    if (m_textLoaded && m_textPath == GetFilePath()) {
-        return m_textFailure.empty();
-    }
-    m_textLoaded = true;
-    m_textPath = GetFilePath();
-    m_textFailure.clear();
-    if (!IsOpen()) {
-        m_textFailure = "the file is not open";
-    } else if (GetLength() > BVH_MAX_FILE_BYTES) {
-        m_text.clear();
-        m_textFailure =
-            "the file is larger than " + std::to_string(BVH_MAX_FILE_BYTES >> 20) + " MB";
-    } else if (!ReadWhole(m_text)) {
-        m_textFailure = "the file could not be read";
-    }
-    return m_textFailure.empty();
-}
-
 bool CBvhFile::FindFramesLine(CTextLines& lines, int& number, int& frames) {
     std::string_view line;
     std::string_view value;
@@ -249,11 +230,11 @@ void CBvhFile::ScanObjects() {
     ClearObjects();
     m_rowLines.clear();
     m_scanFailure.clear();
-    if (!LoadText()) {
-        m_scanFailure = m_textFailure;
+    if (!m_text.Load(*this)) {
+        m_scanFailure = m_text.Failure();
         return;
     }
-    CTextLines lines(m_text);
+    CTextLines lines(m_text.Text());
     int number = 0;
     int frames = 0;
     if (FindFramesLine(lines, number, frames) && FindFrameTimeLine(lines, number) &&
@@ -267,9 +248,9 @@ void CBvhFile::ScanObjects() {
 
 bool CBvhFile::ReadHierarchy(CSkeleton& skeleton) {
     m_error.clear();
-    if (!LoadText()) {
+    if (!m_text.Load(*this)) {
         skeleton.ResetSkeleton();
-        return Fail(m_textFailure);
+        return Fail(m_text.Failure());
     }
     if (!ParseHierarchy(skeleton)) {
         skeleton.ResetSkeleton();
@@ -288,7 +269,7 @@ bool CBvhFile::ParseHierarchy(CSkeleton& skeleton) {
     bool hierarchySeen = false;
     int pending = -1;
     int current = -1;
-    CTextLines lines(m_text);
+    CTextLines lines(m_text.Text());
     std::string_view text;
     std::vector<std::string_view> tokens;
     int number = 0;
@@ -445,7 +426,7 @@ bool CBvhFile::ReadMotionLine(int row, std::span<JointTransform> elements,
     std::copy(rest.begin(), rest.end(), elements.begin());
     const std::size_t offset = static_cast<std::size_t>(Object(row).offset);
     std::string_view line;
-    CTextLines(m_text, offset).Next(line);
+    CTextLines(m_text.Text(), offset).Next(line);
     const int number = m_rowLines[static_cast<std::size_t>(row)];
     std::size_t i = 0;
     int read = 0;

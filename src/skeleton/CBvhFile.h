@@ -14,6 +14,7 @@
 // line is at fault.
 
 #include "platform/CDataFile.h"
+#include "platform/CWholeText.h"
 #include "skeleton/CSkeleton.h"
 #include "skeleton/JointTransform.h"
 
@@ -95,7 +96,6 @@ private:
         bool rotates = false;              // the joint has a rotation channel
     };
 
-    bool LoadText();
     // The steps of the scan; each sets m_scanFailure when it fails.
     bool FindFramesLine(CTextLines& lines, int& number, int& frames);
     bool FindFrameTimeLine(CTextLines& lines, int& number);
@@ -109,10 +109,7 @@ private:
                         const std::vector<JointTransform>& rest);
     bool RefuseFrames(CAnimation& animation, const std::string& reason);
 
-    std::string m_text;
-    bool m_textLoaded = false;
-    std::string m_textPath;
-    std::string m_textFailure;
+    CWholeText m_text{BVH_MAX_FILE_BYTES};
     std::string m_error;
     // From the scan: the line number of each table row (0 for the rest frame), the frame time
     // and why the table is empty.
