@@ -107,7 +107,10 @@ void BindAnimationCommands(CMainFrame& frame) {
     CCommandTable& commands = frame.m_commands;
     CMainFrame* f = &frame;
     commands.Bind(ID_IMPORT_ANIMATION, [f] { OnImportAnimation(*f); });
-    commands.Bind(ID_IMPORT_SKELETON, [f] { OnImportSkeleton(*f); });
+    commands.Bind(ID_IMPORT_SKELETON, [f] {
+        f->StopPlayback();
+        OnImportSkeleton(*f);
+    });
     commands.Bind(
         ID_MODEL_MAKE_VERTEX_GROUPS, [f] { OnMakeVertexGroups(*f); }, {},
         [f] { return !f->m_skeletonAnim.Skeleton().IsEmpty(); });

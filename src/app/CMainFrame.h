@@ -189,6 +189,10 @@ public:
     // The end of playback: the posed shape goes (dropping its selection), the working skeleton
     // kept at the start comes back with its markers, and the model is shown at rest.
     void StopPosedDisplay();
+    // Stop: playback ends, the model shows at rest and the working skeleton comes back from its
+    // pose. Commands that edit the working skeleton call it first, so that their edit is not
+    // lost when the pose gives way to the skeleton kept at the start.
+    void StopPlayback();
     // The frame the frame slider shows: while playing the one on screen (once one is), else
     // the frame at the playback time, where playing would go on; 0 without frames.
     int CurrentFrame() const;

@@ -206,6 +206,15 @@ void CMainFrame::StopPosedDisplay() {
     RequestRedraw();
 }
 
+void CMainFrame::StopPlayback() {
+    if (!m_playing && m_pPosedShape == nullptr && !m_skeletonPosed) {
+        return;
+    }
+    m_playSpeed = 0.0f;
+    m_playing = false;
+    StopPosedDisplay();
+}
+
 void CMainFrame::RestoreWorkingSkeleton() {
     const bool posed = m_skeletonPosed;
     m_restKept = false;

@@ -54,12 +54,6 @@ void OnStep(CMainFrame& frame, float speed) {
     frame.StartPosedModel();
 }
 
-void OnStop(CMainFrame& frame) {
-    frame.m_playSpeed = 0.0f;
-    frame.m_playing = false;
-    frame.StopPosedDisplay();
-}
-
 // The shown frame is set one step before the target, so that the next tick's frame differs
 // from it and is shown.
 void OnRewind(CMainFrame& frame) {
@@ -112,7 +106,8 @@ void BindPlaybackCommands(CMainFrame& frame) {
     commands.Bind(
         ID_PLAY_BACK, [f] { OnStep(*f, -1.0f); }, steppingAt(-1.0f), hasFrames);
     commands.Bind(
-        ID_PLAY_STOP, [f] { OnStop(*f); }, {}, [f] { return FrameCount(*f) > 0 && f->m_playing; });
+        ID_PLAY_STOP, [f] { f->StopPlayback(); }, {},
+        [f] { return FrameCount(*f) > 0 && f->m_playing; });
     commands.Bind(
         ID_PLAY_NEXT, [f] { OnStep(*f, 1.0f); }, steppingAt(1.0f), hasFrames);
     commands.Bind(

@@ -289,13 +289,23 @@ void BindSkeletonCommands(CMainFrame& frame) {
     commands.Bind(
         ID_SKELETON_VISIBLE, [f] { OnVisible(*f); }, [f] { return f->m_showSkeleton; },
         [f] { return !WorkingSkeleton(*f).IsEmpty(); });
-    commands.Bind(ID_SKELETON_NEW, [f] { OnNew(*f); });
-    commands.Bind(ID_JOINTS_CREATE, [f] { OnCreate(*f); });
     commands.Bind(ID_JOINTS_SELECT, [f] { OnSelect(*f); });
-    commands.Bind(ID_JOINTS_SET_PARENT, [f] { OnSetParent(*f); });
-    commands.Bind(ID_JOINTS_RENAME, [f] { OnRename(*f); });
-    commands.Bind(ID_JOINTS_REORDER, [f] { OnReorder(*f); });
-    commands.Bind(ID_JOINTS_DELETE, [f] { OnDelete(*f); });
-    commands.Bind(ID_JOINTS_PROPERTIES, [f] { OnProperties(*f); });
-    commands.Bind(ID_BONES_RIGID, [f] { OnRigid(*f); });
+    // While an animation plays the working skeleton stands in its pose and is put back when
+    // playback stops: an edit made then would be lost, so editing stops playback first.
+    const std::pair<CommandId, void (*)(CMainFrame&)> edits[] = {
+        {ID_SKELETON_NEW, OnNew},
+        {ID_JOINTS_CREATE, OnCreate},
+        {ID_JOINTS_SET_PARENT, OnSetParent},
+        {ID_JOINTS_RENAME, OnRename},
+        {ID_JOINTS_REORDER, OnReorder},
+        {ID_JOINTS_DELETE, OnDelete},
+        {ID_JOINTS_PROPERTIES, OnProperties},
+        {ID_BONES_RIGID, OnRigid}};
+    for (const auto& edit : edits) {
+        auto handler = edit.second;
+        commands.Bind(edit.first, [f, handler] {
+            f->StopPlayback();
+            handler(*f);
+        });
+    }
 }

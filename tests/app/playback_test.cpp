@@ -270,6 +270,26 @@ TEST_F(Playback, JointPosesMoveTheMarkersAndGiveTheUsersSkeletonBack) {
               (C3dVector{15, 0, 0}));
 }
 
+// An edit of the working skeleton while it stands in the pose stops playback first, so the edit
+// is made on the user's skeleton and kept.
+TEST_F(Playback, ASkeletonEditWhilePlayingStopsPlaybackAndIsKept) {
+    BuildModel();
+    BuildWorkingSkeleton();
+    BuildJointAnimation(4, 15.0f);
+    RunCommand(ID_PLAY_FORWARD);
+    Tick(2);
+    ASSERT_EQ(Skeleton().Joint(1).m_name, "spine");
+    m_prompter.QueueIndex(1);
+    m_prompter.QueueText("hand");
+    RunCommand(ID_JOINTS_RENAME);
+    EXPECT_FALSE(m_frame->m_playing);
+    EXPECT_EQ(m_frame->m_pPosedShape, nullptr);
+    EXPECT_EQ(Skeleton().Joint(1).m_name, "hand");
+    EXPECT_EQ(Skeleton().Joint(1).m_position, (C3dVector{15, 0, 0}));
+    Tick(2);
+    EXPECT_EQ(Skeleton().Joint(1).m_name, "hand");
+}
+
 TEST_F(Playback, ASelectedJointMarkerStaysSelectedAsItFollowsThePose) {
     BuildModel();
     BuildWorkingSkeleton();
