@@ -13,9 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <string>
-
 namespace {
 
 constexpr int FRAMES = 30;
@@ -29,14 +26,7 @@ bool BuildAnimation(CAnimation& animation, const CSkeleton& skeleton) {
     }
     animation.SetKind(ANIMATION_KIND_BVH_ZXY);
     animation.SetFrameRate(15.0f); // one frame a tick
-    for (int f = 0; f < FRAMES; ++f) {
-        auto frame = animation.GetJointFrame(f);
-        for (int j = 0; j < joints; ++j) {
-            frame[j].m_position = j == 0 ? C3dVector() : C3dVector(10, 0, 0);
-            frame[j].m_rotation = {std::sin(f * 0.2f + j) * 30, std::cos(f * 0.1f + j) * 20,
-                                   f * 3.0f};
-        }
-    }
+    FillTurningFrames(animation, FRAMES, joints);
     return true;
 }
 

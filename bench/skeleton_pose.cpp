@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -32,14 +31,7 @@ struct PoseFixture {
         const int joints = s.UsedJoints();
         animation.AllocJointFrames(FRAMES, joints);
         animation.SetKind(ANIMATION_KIND_BVH_ZXY);
-        for (int f = 0; f < FRAMES; ++f) {
-            auto frame = animation.GetJointFrame(f);
-            for (int j = 0; j < joints; ++j) {
-                frame[j].m_position = j == 0 ? C3dVector() : C3dVector(10, 0, 0);
-                frame[j].m_rotation = {std::sin(f * 0.2f + j) * 30, std::cos(f * 0.1f + j) * 20,
-                                       f * 3.0f};
-            }
-        }
+        FillTurningFrames(animation, FRAMES, joints);
         for (int v = 0; v < model.VertexCount(); ++v) {
             model.SetVertexGroups(v, v * joints / model.VertexCount(), MESH_NONE, 0);
         }
