@@ -4,8 +4,7 @@
 #include "app/CSkeletonCommands.h"
 #include "formats/CAnimationDispatch.h"
 
-#include "CMainFrameHarness.h"
-#include "CTempFolderTest.h"
+#include "CFrameFolderTest.h"
 #include "MeshFixtures.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +19,8 @@ namespace {
 const char* const WALK_OBJ = "o walk001\nv 0 0 0\nv 0 2 0\nv 0 0 4\nf 1 2 3\n"
                              "o walk002\nv 1 0 0\nv 1 2 0\nv 1 0 4\nf 4 5 6\n";
 
-class AnimationCommands : public CTempFolderTest, protected CMainFrameHarness {
+class AnimationCommands : public CFrameFolderTest {
 protected:
-    void SetUp() override {
-        CTempFolderTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(CreateFrame());
-        Skeleton().SetRandomSource([] { return 1; });
-    }
-    void TearDown() override {
-        m_frame.reset();
-        CTempFolderTest::TearDown();
-    }
-
     // A root with joints hung below it, each below the joint of the index given, shown.
     void BuildSkeleton(const std::vector<std::pair<int, std::string>>& joints) {
         Skeleton().CreateRoot("root");

@@ -7,8 +7,7 @@
 #include "kit/C3dScene.h"
 #include "skeleton/CBodyShape.h"
 
-#include "CMainFrameHarness.h"
-#include "CTempFolderTest.h"
+#include "CFrameFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +26,8 @@ const char* const WALK_OBJ = "o walk001\nv 0 0 0\nv 0 2 0\nv 0 0 4\nf 1 2 3\n"
                              "o walk003\nv 2 0 0\nv 2 2 0\nv 2 0 4\nf 7 8 9\n"
                              "o walk004\nv 3 0 0\nv 3 2 0\nv 3 0 4\nf 10 11 12\n";
 
-class Playback : public CTempFolderTest, protected CMainFrameHarness {
+class Playback : public CFrameFolderTest {
 protected:
-    void SetUp() override {
-        CTempFolderTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(CreateFrame());
-        Skeleton().SetRandomSource([] { return 1; });
-    }
-    void TearDown() override {
-        m_frame.reset();
-        CTempFolderTest::TearDown();
-    }
-
     // A joint animation of `frames` frames at `rate`: a root whose element moves it to
     // (10 f, 0, 0) in frame f, with one child 5 along y.
     void BuildJointAnimation(int frames, float rate) {
