@@ -1,8 +1,8 @@
 // fuzz-seeds: ../shared/testdata/bvh/*
 //
-// BVH files through the three imports that read them, chosen by the input's length: every frame
-// as an animation, one frame with the skeleton, or the bones as body parts. An import either
-// succeeds with a sound result or is refused with a reason and leaves its target as it was.
+// BVH files (CBvhFile) through the three imports that read them, chosen by the input's length:
+// every frame as an animation, one frame with the skeleton, or the bones as body parts. An import
+// either succeeds with a sound result or is refused with a reason and leaves its target as it was.
 
 #include "FuzzFile.h"
 

@@ -1,7 +1,7 @@
 // fuzz-seeds: tests/data/*.obj ../shared/testdata/obj/*.obj
 //
-// OBJ files through the import the program and the command-line tool use. Inputs of even length
-// are answered as the command-line tool answers by default ("Load All"); those of odd length
+// OBJ files (CObjFile) through the import the program and the command-line tool use. Inputs of even
+// length are answered as the command-line tool answers by default ("Load All"); those of odd length
 // choose the second object, which reads one object and borrows the elements of the objects
 // before it (a file of one object reads that one). One import per input: each makes the
 // full-capacity mesh every import reads into, which is most of a run's time.
