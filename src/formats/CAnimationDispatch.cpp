@@ -1,6 +1,7 @@
 #include "formats/CAnimationDispatch.h"
 
 #include "formats/CObjFile.h"
+#include "formats/CScmFile.h"
 #include "platform/CPrompter.h"
 #include "platform/FormatTable.h"
 #include "platform/PathNames.h"
@@ -18,8 +19,8 @@ const std::array<AnimationFormat, ANIMATION_FORMAT_COUNT> ANIMATION_FORMATS = {{
     {".fm", "Heretic II Files (.fm)", false, false, false},
     {".md2", "Quake 2 Files (*.md2)", false, false, false},
     {".obj", "WaveFront Files (*.obj)", false, true, false},
-    {".kvr", "Quorvane (*.kvr)", true, false, false},
-    {".scm", "Rune Models (*.scm)", true, false, false},
+    {".kvr", "Quorvane (*.kvr)", true, true, true},
+    {".scm", "Rune Models (*.scm)", true, true, true},
     {".spz", "Darvel Poses (*.spz)", true, false, false},
     {".u", "Unreal Packages (*.u)", true, false, false},
     {".ums", "Rune Packages (*.ums)", true, false, false},
@@ -105,6 +106,30 @@ bool ReadBvhFrames(const std::string& path, CAnimation& animation, CPrompter& pr
     return true;
 }
 
+// A project or model file's frames with its skeleton: a sequence of them for an animation, or
+// one frame (framesMode) for a skeleton import.
+bool ReadScmFrames(const std::string& path, CAnimation& animation, CPrompter& prompter,
+                   bool framesMode, MeshIoFailure& failure) {
+    CScmFile file;
+    if (!file.OpenBinaryRead(path)) {
+        failure.reason = "the file could not be opened";
+        return false;
+    }
+    int defaultObject = 0;
+    int sequence = -1;
+    int object = 0;
+    bool loadAll = false;
+    if (!file.ChooseImportOption(prompter, "", defaultObject, sequence, object, loadAll,
+                                 framesMode)) {
+        return false;
+    }
+    if (!file.ReadFrames(animation, false, framesMode ? -1 : sequence, framesMode ? object : -2)) {
+        failure.reason = file.Error();
+        return false;
+    }
+    return true;
+}
+
 bool ReadAnimationFormat(int format, const std::string& path, CAnimation& animation,
                          CPrompter& prompter, MeshIoFailure& failure) {
     switch (format) {
@@ -112,6 +137,9 @@ bool ReadAnimationFormat(int format, const std::string& path, CAnimation& animat
         return ReadBvhFrames(path, animation, prompter, false, failure);
     case ANIMATION_OBJ:
         return ReadObjFrames(path, animation, prompter, failure);
+    case ANIMATION_KVR:
+    case ANIMATION_SCM:
+        return ReadScmFrames(path, animation, prompter, false, failure);
     default:
         failure.reason = NoAnimationReader(format);
         return false;
@@ -125,6 +153,9 @@ bool ReadSkeletonFormat(int format, const std::string& path, CAnimation& animati
                         CPrompter& prompter, MeshIoFailure& failure) {
     if (format == ANIMATION_BVH) {
         return ReadBvhFrames(path, animation, prompter, true, failure);
+    }
+    if (format == ANIMATION_KVR || format == ANIMATION_SCM) {
+        return ReadScmFrames(path, animation, prompter, true, failure);
     }
     failure.reason = NoSkeletonReader(format);
     return false;

@@ -1,6 +1,7 @@
 #include "formats/CModelDispatch.h"
 
 #include "formats/CObjFile.h"
+#include "formats/CScmFile.h"
 #include "kit/C3dXFile.h"
 #include "mesh/CMesh.h"
 #include "platform/CPrompter.h"
@@ -20,8 +21,8 @@ const std::array<ModelFormat, MODEL_FORMAT_COUNT> MODEL_FORMATS = {{
     {".fm", "Heretic II Files (.fm)", false, false},
     {".md2", "Quake 2 Files (*.md2)", false, false},
     {".obj", "WaveFront Files (*.obj)", true, true},
-    {".kvr", "Quorvane (*.kvr)", false, false},
-    {".scm", "Rune Models (*.scm)", false, false},
+    {".kvr", "Quorvane (*.kvr)", true, true},
+    {".scm", "Rune Models (*.scm)", true, true},
     {".u", "Unreal Packages (*.u)", false, false},
     {".ums", "Rune Packages (*.ums)", false, false},
     {".x", "DirectX Files (*.x)", true, false},
@@ -116,6 +117,44 @@ bool ReadBvh(const std::string& path, CMesh& temporary, MeshIoFailure& failure) 
     return true;
 }
 
+// The mesh of a project or model file: the only one, or the one the user picks by name.
+bool ReadScm(const std::string& path, CMesh& temporary, CPrompter& prompter,
+             MeshIoFailure& failure) {
+    CScmFile file;
+    if (!file.OpenBinaryRead(path)) {
+        failure.reason = "the file could not be opened";
+        return false;
+    }
+    NameListRequest request;
+    int count = 0;
+    if (!file.ListMeshes(count, request.names)) {
+        failure.reason = file.Error();
+        return false;
+    }
+    if (count == 0) {
+        failure.reason = "the file holds no mesh";
+        return false;
+    }
+    int chosen = 0;
+    if (count > 1) {
+        request.caption = "Type or select name of mesh to load";
+        NameListAnswer answer = prompter.ChooseName(request);
+        if (answer.code != PROMPT_OK) {
+            return false;
+        }
+        if (answer.index < 0 || answer.index >= count) {
+            failure.reason = "the file has no mesh '" + answer.text + "'";
+            return false;
+        }
+        chosen = answer.index;
+    }
+    if (!file.ReadMesh(temporary, chosen)) {
+        failure.reason = file.Error();
+        return false;
+    }
+    return true;
+}
+
 bool ReadFormat(int format, const std::string& path, CMesh& temporary, CPrompter& prompter,
                 MeshIoFailure& failure) {
     switch (format) {
@@ -125,6 +164,9 @@ bool ReadFormat(int format, const std::string& path, CMesh& temporary, CPrompter
         return ReadBvh(path, temporary, failure);
     case MODEL_X:
         return ReadX(path, temporary, failure);
+    case MODEL_KVR:
+    case MODEL_SCM:
+        return ReadScm(path, temporary, prompter, failure);
     default:
         failure.reason = Unsupported(format, true);
         return false;
@@ -146,8 +188,32 @@ bool NameMesh(int format, CMesh& temporary, CPrompter& prompter) {
     return true;
 }
 
-std::optional<std::string> WriteFormat(int format, const CMesh& mesh, const std::string& path,
+// The file is written under the temporary name partial; its header names the user's target.
+std::optional<std::string> WriteScm(CMesh& mesh, const std::string& partial,
+                                    const std::string& target, ModelExportExtras* extras,
+                                    MeshIoFailure& failure) {
+    ModelExportExtras none;
+    ModelExportExtras& given = extras != nullptr ? *extras : none;
+    CScmFile file;
+    if (!file.OpenBinaryWrite(partial)) {
+        return Fail(failure, "the file could not be created");
+    }
+    file.SetTargetPath(target);
+    std::optional<std::string> written =
+        file.WriteMesh(mesh, given.textureOf, given.skeleton, given.variableLod, given.notKept);
+    file.Close();
+    if (!written) {
+        return Fail(failure, file.Error());
+    }
+    return written;
+}
+
+std::optional<std::string> WriteFormat(int format, CMesh& mesh, const std::string& path,
+                                       const std::string& target, ModelExportExtras* extras,
                                        MeshIoFailure& failure) {
+    if (format == MODEL_KVR || format == MODEL_SCM) {
+        return WriteScm(mesh, path, target, extras, failure);
+    }
     if (format != MODEL_OBJ) {
         return Fail(failure, Unsupported(format, false));
     }
@@ -220,7 +286,7 @@ std::optional<std::string> ImportMesh(CMesh& mesh, const std::string& path, CPro
 }
 
 std::optional<std::string> ExportMesh(CMesh& mesh, const std::string& path, CPrompter& prompter,
-                                      MeshIoFailure& failure) {
+                                      MeshIoFailure& failure, ModelExportExtras* extras) {
     failure.reason.clear();
     std::optional<std::string> asked = ChooseModelPath(path, prompter, true);
     if (!asked) {
@@ -232,7 +298,7 @@ std::optional<std::string> ExportMesh(CMesh& mesh, const std::string& path, CPro
         return Fail(failure, Unsupported(format, false));
     }
     std::string partial = chosen + ".part";
-    if (!WriteFormat(format, mesh, partial, failure)) {
+    if (!WriteFormat(format, mesh, partial, chosen, extras, failure)) {
         std::remove(partial.c_str());
         return std::nullopt;
     }

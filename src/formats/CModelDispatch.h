@@ -2,6 +2,8 @@
 // Model files in and out by extension. One table drives both the choice of reader or writer and
 // the file dialogs' filter, so the two can never disagree.
 
+#include "formats/CScmWriter.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -9,6 +11,7 @@
 
 class CMesh;
 class CPrompter;
+class CSkeleton;
 
 struct ModelFormat {
     const char* extension; // with its dot, compared ignoring case
@@ -61,9 +64,17 @@ std::optional<std::string> ChooseModelPath(const std::string& path, CPrompter& p
 std::optional<std::string> ImportMesh(CMesh& mesh, const std::string& path, CPrompter& prompter,
                                       MeshIoFailure& failure);
 
+// What the project and model files keep beside the mesh; the other writers ignore it.
+struct ModelExportExtras {
+    const CSkeleton* skeleton = nullptr; // the working skeleton; none: no joints are written
+    bool variableLod = false;            // write the collapse records
+    ScmTextureLookup textureOf;          // a material's texture; none: the built-in blue one
+    std::string notKept;                 // out: what the file could not keep, for the status line
+};
+
 // Writes mesh to a model file; with an empty path the user picks one. The file is written beside
 // its target under a temporary name and renamed over it only when complete, so a failed write
 // never leaves a half-written file under the user's name. On success mesh's source path becomes
 // the path written, which is returned.
 std::optional<std::string> ExportMesh(CMesh& mesh, const std::string& path, CPrompter& prompter,
-                                      MeshIoFailure& failure);
+                                      MeshIoFailure& failure, ModelExportExtras* extras = nullptr);

@@ -365,14 +365,22 @@ bool CSkeleton::RootFirst() {
     if (m_root == -1) {
         return false;
     }
-    std::vector<int> order{m_root};
+    Renumber(RootFirstOrder());
+    return true;
+}
+
+std::vector<int> CSkeleton::RootFirstOrder() const {
+    std::vector<int> order;
+    if (m_root == -1) {
+        return order;
+    }
+    order.push_back(m_root);
     for (int j = 0; j < SKELETON_MAX_JOINTS; ++j) {
         if (m_joints[j].IsUsed() && j != m_root) {
             order.push_back(j);
         }
     }
-    Renumber(order);
-    return true;
+    return order;
 }
 
 // order[i] is the old index of the joint that becomes joint i; order lists every used joint once.

@@ -160,7 +160,7 @@ TEST_F(ImportSaveTest, BodyPartsImportShowsSelectsAndRemembersTheModel) {
 
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"AskOpenFile", "AskName"}));
     EXPECT_EQ(m_prompter.Questions()[0].extra,
-              "All supported files|*.bvh;*.obj;*.x|" + BuildModelFilter());
+              "All supported files|*.bvh;*.obj;*.kvr;*.scm;*.x|" + BuildModelFilter());
     EXPECT_EQ(m_prompter.Questions()[1].caption, "Please enter a name for this mesh:");
     EXPECT_EQ(m_prompter.Questions()[1].extra, "mesh");
 
@@ -320,7 +320,7 @@ TEST_F(ImportSaveTest, SavingToATypeWithoutWriterWritesNothingAndSaysWhy) {
     CMainFrame& frame = *m_frame;
     frame.m_projectPath = PathOf("project.obj");
     for (const char* name :
-         {"model.kvr", "MODEL.SCM", "model.md2", "model.x", "model.bvh", "model.txt", "model"}) {
+         {"model.fm", "MODEL.DXF", "model.md2", "model.x", "model.bvh", "model.txt", "model"}) {
         SCOPED_TRACE(name);
         // A file already there under the refused name is not touched either.
         std::string kept = Write(std::string("kept-") + name, "old contents");

@@ -97,7 +97,7 @@ TEST_F(AnimationDispatch, TheDialogOffersTheFilterAndTheChosenFileIsRead) {
     ASSERT_FALSE(m_prompter.Questions().empty());
     const PromptRecord& dialog = m_prompter.Questions().front();
     EXPECT_EQ(dialog.kind, "AskOpenFile");
-    EXPECT_EQ(dialog.extra, "All supported files|*.bvh;*.obj|" + BuildAnimationFilter());
+    EXPECT_EQ(dialog.extra, "All supported files|*.bvh;*.obj;*.kvr;*.scm|" + BuildAnimationFilter());
     EXPECT_EQ(animation->FrameCount(), 3);
 }
 
@@ -201,7 +201,7 @@ TEST_F(AnimationDispatch, ASkeletonImportThatReadsNothingKeepsTheWorkingSkeleton
         {"ship.x", "DirectX Files (*.x) hold no skeleton"},
         {"walk.bva", "Biovision Flat (*.bva) files cannot be read"},
         {"walk.bvh", "the file has no ROOT joint"},
-        {"hero.scm", "Rune Models (*.scm) are not read as skeletons by this program"},
+        {"hero.scm", "the file is not an SCM model"},
         {"notes.txt", "the file type is not one this program reads"},
     };
     for (const Case& c : cases) {
@@ -229,9 +229,9 @@ TEST_F(AnimationDispatch, ACancelledSkeletonDialogChangesNothing) {
     EXPECT_FALSE(ImportSkeleton(*holder, "", m_prompter, failure));
     EXPECT_TRUE(failure.Cancelled());
     ASSERT_EQ(m_prompter.Questions().size(), 1u);
-    // The dialog opens on the one type that gives a skeleton.
+    // The dialog opens on the types that give a skeleton.
     EXPECT_EQ(m_prompter.Questions()[0].extra,
-              "All supported files|*.bvh|" + BuildAnimationFilter());
+              "All supported files|*.bvh;*.kvr;*.scm|" + BuildAnimationFilter());
     EXPECT_EQ(holder->Skeleton().UsedJoints(), 3);
 }
 

@@ -19,15 +19,15 @@ class DialogFilter : public CTempFolderTest {};
 
 TEST(DialogFilterText, ModelDialogsOpenOnWhatThisBuildReadsOrWrites) {
     EXPECT_EQ(BuildModelDialogFilter(false),
-              "All supported files|*.bvh;*.obj;*.x|" + BuildModelFilter());
-    EXPECT_EQ(BuildModelDialogFilter(true), "All supported files|*.obj|" + BuildModelFilter());
+              "All supported files|*.bvh;*.obj;*.kvr;*.scm;*.x|" + BuildModelFilter());
+    EXPECT_EQ(BuildModelDialogFilter(true), "All supported files|*.obj;*.kvr;*.scm|" + BuildModelFilter());
 }
 
 TEST(DialogFilterText, EachImportOffersTheTypesItReads) {
     EXPECT_EQ(BuildAnimationDialogFilter(AnimationImportKind::Frames),
-              "All supported files|*.bvh;*.obj|" + BuildAnimationFilter());
+              "All supported files|*.bvh;*.obj;*.kvr;*.scm|" + BuildAnimationFilter());
     EXPECT_EQ(BuildAnimationDialogFilter(AnimationImportKind::Skeleton),
-              "All supported files|*.bvh|" + BuildAnimationFilter());
+              "All supported files|*.bvh;*.kvr;*.scm|" + BuildAnimationFilter());
 }
 
 TEST(DialogFilterText, TheModelOpenAndSaveDialogsAskWithTheirOwnFilter) {

@@ -906,7 +906,7 @@ TEST_F(Dialogs, OpenFileUsesTheFiltersAndRequiresAnExistingFile) {
 TEST_F(Dialogs, ModelFileDialogsStartOnAllSupportedFiles) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    for (const char* name : {"walk.obj", "ship.X", "old.3ds", "notes.txt"}) {
+    for (const char* name : {"walk.obj", "ship.X", "old.3ds", "hero.kvr", "notes.txt"}) {
         Touch(folder.filePath(name));
     }
     struct Case {
@@ -915,8 +915,9 @@ TEST_F(Dialogs, ModelFileDialogsStartOnAllSupportedFiles) {
         QStringList listed;
     };
     for (const Case& c :
-         {Case{false, "All supported files (*.bvh *.obj *.x)", {"ship.X", "walk.obj"}},
-          Case{true, "All supported files (*.obj)", {"walk.obj"}}}) {
+         {Case{false, "All supported files (*.bvh *.obj *.kvr *.scm *.x)",
+               {"hero.kvr", "ship.X", "walk.obj"}},
+          Case{true, "All supported files (*.obj *.kvr *.scm)", {"hero.kvr", "walk.obj"}}}) {
         FileRequest request;
         request.filter = BuildModelDialogFilter(c.save);
         request.initialPath = QFile::encodeName(folder.path()).toStdString();

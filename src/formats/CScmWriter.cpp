@@ -1,0 +1,321 @@
+#include "formats/CScmWriter.h"
+
+#include "formats/CPackedTransform.h"
+#include "formats/ScmLayout.h"
+#include "formats/ScmLodRecords.h"
+#include "kit/C3dImage.h"
+#include "mesh/CMesh.h"
+#include "platform/CDataFile.h"
+#include "platform/PathNames.h"
+#include "skeleton/CSkeleton.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int BUILT_IN_SIDE = 256;
+
+// The name a triangle group slot beyond the mesh's groups is written with: the one the reader
+// gives a slot whose stored name is empty, so that a loaded file saves back to the same bytes.
+std::string SpareGroupName(int slot) {
+    char name[16];
+    std::snprintf(name, sizeof name, "TriGroup%X", static_cast<unsigned>(slot));
+    return name;
+}
+
+} // namespace
+
+CScmWriter::CScmWriter(CDataFile& file, const CMesh& mesh, const ScmTextureLookup& textureOf,
+                       const CSkeleton* skeleton, bool withLod)
+    : m_file(file), m_mesh(mesh), m_textureOf(textureOf), m_skeleton(skeleton), m_withLod(withLod) {
+    m_newIndex.fill(-1);
+}
+
+CScmWriter::~CScmWriter() = default;
+
+const C3dImage& CScmWriter::BuiltInTexture() {
+    static const C3dImage blue = [] {
+        C3dImage image;
+        image.Create(BUILT_IN_SIDE, BUILT_IN_SIDE, 8);
+        image.Palette()[0] = {0, 0, 255, 0};
+        return image;
+    }();
+    return blue;
+}
+
+std::string CScmWriter::NotKept() const {
+    std::string text;
+    for (const std::string& what : m_notKept) {
+        text += (text.empty() ? "" : ", ") + what;
+    }
+    return text;
+}
+
+void CScmWriter::Lose(const std::string& what) {
+    if (std::find(m_notKept.begin(), m_notKept.end(), what) == m_notKept.end()) {
+        m_notKept.push_back(what);
+    }
+}
+
+bool CScmWriter::Write(const std::string& targetPath) {
+    if (m_mesh.VertexCount() == 0) {
+        return false;
+    }
+    MapJoints();
+    if (!m_file.Seek(0)) {
+        return false;
+    }
+    WriteHeader(targetPath);
+    WriteTextures();
+    WriteMesh();
+    WriteJoints();
+    WriteEventsAndAnimation();
+    WriteBoundsAndScale();
+    WriteLodRecords();
+    return !m_file.WriteFailed() && !m_rawFailed;
+}
+
+void CScmWriter::WriteRaw(const std::uint8_t* bytes, std::size_t count) {
+    if (count > 0 && !m_file.Write(bytes, count)) {
+        m_rawFailed = true;
+    }
+}
+
+// RootFirst works on a copy, so the user's joints keep their numbers; m_newIndex follows the
+// same order for the joint bytes and the bounding planes.
+void CScmWriter::MapJoints() {
+    if (m_skeleton == nullptr || m_skeleton->IsEmpty()) {
+        if (m_mesh.VertexGroupCount() > 0) {
+            Lose("vertex groups without a skeleton");
+        }
+        return;
+    }
+    m_ordered = std::make_unique<CSkeleton>();
+    m_ordered->CopySkeleton(*m_skeleton);
+    m_ordered->RootFirst();
+    m_order = m_skeleton->RootFirstOrder();
+    for (std::size_t i = 0; i < m_order.size(); ++i) {
+        m_newIndex[static_cast<std::size_t>(m_order[i])] = static_cast<int>(i);
+    }
+    for (int g = 0; g < m_mesh.VertexGroupCount(); ++g) {
+        if (m_newIndex[static_cast<std::size_t>(g)] < 0) {
+            Lose("vertex groups without a joint");
+        }
+    }
+    Lose("joint positions");
+}
+
+int CScmWriter::JointByte(int group) const {
+    if (group < 0 || group >= static_cast<int>(m_newIndex.size())) {
+        return 0;
+    }
+    return std::max(0, m_newIndex[static_cast<std::size_t>(group)]);
+}
+
+void CScmWriter::WriteHeader(const std::string& targetPath) {
+    m_file.WriteFixedString(4, "SCM");
+    m_file.WriteUInt32(SCM_VERSION);
+    m_file.WriteUInt32(SCM_SUBVERSION);
+    m_file.WriteFixedString(SCM_PATH_WIDTH, m_mesh.SourcePath());
+    m_file.WriteFixedString(SCM_PATH_WIDTH, FullPath(targetPath));
+}
+
+void CScmWriter::WriteTextures() {
+    m_file.WriteUInt32(static_cast<std::uint32_t>(m_mesh.MaterialCount()));
+    for (int m = 0; m < m_mesh.MaterialCount(); ++m) {
+        const std::string& name = m_mesh.MaterialName(m);
+        const C3dImage* image = m_textureOf ? m_textureOf(name) : nullptr;
+        if (image == nullptr || image->IsEmpty() || image->IsRgb()) {
+            image = &BuiltInTexture();
+        }
+        WriteTexture(name, *image);
+    }
+}
+
+// The file holds the rows of a bottom-up bitmap: the bottom row first, width bytes each.
+void CScmWriter::WriteTexture(const std::string& name, const C3dImage& image) {
+    m_file.WriteFixedString(SCM_NAME_WIDTH, name);
+    const std::vector<C3dPaletteEntry>& palette = image.Palette();
+    std::vector<std::uint8_t> rgb(SCM_PALETTE_BYTES, 0);
+    for (std::size_t i = 0; i < palette.size() && i < 256; ++i) {
+        rgb[3 * i] = palette[i].red;
+        rgb[3 * i + 1] = palette[i].green;
+        rgb[3 * i + 2] = palette[i].blue;
+    }
+    WriteRaw(rgb.data(), rgb.size());
+    m_file.WriteUInt32(static_cast<std::uint32_t>(image.Width()));
+    m_file.WriteUInt32(static_cast<std::uint32_t>(image.Height()));
+    for (int y = image.Height() - 1; y >= 0; --y) {
+        WriteRaw(image.Row(y), static_cast<std::size_t>(image.Width()));
+    }
+}
+
+void CScmWriter::WriteMesh() {
+    m_file.WriteUInt32(1);
+    m_file.WriteFixedString(SCM_NAME_WIDTH, m_mesh.MeshName());
+    WriteTriangles();
+    WriteVertices();
+    WriteGroupRecords();
+}
+
+void CScmWriter::WriteTriangles() {
+    const int texVertices = m_mesh.TexVertexCount();
+    m_file.WriteUInt32(static_cast<std::uint32_t>(m_mesh.TriangleCount()));
+    for (int t = 0; t < m_mesh.TriangleCount(); ++t) {
+        int corner[3] = {0, 0, 0};
+        int tex[3] = {-1, -1, -1};
+        m_mesh.GetTriangle(t, corner[0], corner[1], corner[2]);
+        m_mesh.GetTexTriangle(t, tex[0], tex[1], tex[2]);
+        for (int k = 0; k < 3; ++k) {
+            MeshTexVertex uv;
+            if (tex[k] >= 0 && tex[k] < texVertices) {
+                uv = m_mesh.TexVertices()[static_cast<std::size_t>(tex[k])];
+            }
+            m_file.WriteUInt16(static_cast<unsigned>(corner[k]));
+            m_file.WriteByte(ScmCoordinateByte(uv.u));
+            m_file.WriteByte(ScmCoordinateByte(uv.v));
+        }
+        // Groups from 16 on keep their numbers here, though no record of theirs is stored.
+        m_file.WriteByte(static_cast<unsigned>(m_mesh.TriangleGroup(t)));
+    }
+    if (m_mesh.TriGroupCount() > SCM_GROUP_RECORDS) {
+        Lose("triangle groups from 16 on");
+    }
+}
+
+// A slot whose weight is 0 is written as joint 0: the reader ignores its joint byte, and the
+// same bytes come back when the loaded mesh is saved again.
+void CScmWriter::WriteVertices() {
+    m_file.WriteUInt32(static_cast<std::uint32_t>(m_mesh.VertexCount()));
+    for (int v = 0; v < m_mesh.VertexCount(); ++v) {
+        const C3dVector& p = m_mesh.Vertices()[static_cast<std::size_t>(v)];
+        const int weight2 = m_mesh.VertexWeight2(v);
+        const int weight1 = 255 - weight2;
+        for (int slot = 0; slot < 2; ++slot) {
+            const int weight = slot == 0 ? weight1 : weight2;
+            const int group = slot == 0 ? m_mesh.VertexGroup1(v) : m_mesh.VertexGroup2(v);
+            m_file.WriteFloat(p.x);
+            m_file.WriteFloat(p.y);
+            m_file.WriteFloat(p.z);
+            m_file.WriteByte(static_cast<unsigned>(weight == 0 ? 0 : JointByte(group)));
+            m_file.WriteByte(static_cast<unsigned>(weight));
+        }
+    }
+}
+
+void CScmWriter::WriteGroupRecords() {
+    for (int g = 0; g < SCM_GROUP_RECORDS; ++g) {
+        const bool used = g < m_mesh.TriGroupCount();
+        m_file.WriteUInt16(static_cast<unsigned>(used ? m_mesh.TriGroupMaterial(g) : MESH_NONE));
+        m_file.WriteUInt32(static_cast<std::uint32_t>(used ? m_mesh.TriGroupAttributes(g) : 0));
+        m_file.WriteByte(static_cast<unsigned>(used ? m_mesh.TriGroupDamageJoint(g) : MESH_NONE));
+        m_file.WriteFixedString(SCM_NAME_WIDTH, used ? m_mesh.TriGroupName(g) : SpareGroupName(g));
+    }
+}
+
+void CScmWriter::WriteJoints() {
+    m_file.WriteUInt32(static_cast<std::uint32_t>(m_order.size()));
+    for (std::size_t i = 0; i < m_order.size(); ++i) {
+        const int joint = static_cast<int>(i);
+        const CJoint& record = m_ordered->Joint(joint);
+        m_file.WriteFixedString(SCM_NAME_WIDTH, record.m_name);
+        m_file.WriteInt32(m_ordered->ParentOf(joint));
+        for (int slot = 0; slot < SCM_JOINT_CHILDREN; ++slot) {
+            const int bone = record.m_childBones[slot];
+            m_file.WriteInt32(m_ordered->IsBone(bone) ? m_ordered->Bone(bone).m_childJoint : -1);
+        }
+        m_file.WriteInt32(record.m_group);
+        m_file.WriteUInt32(record.m_attributes);
+        WriteJointPlanes(m_order[i]);
+    }
+}
+
+// The planes bound the vertices of the vertex group the joint had before the reordering.
+void CScmWriter::WriteJointPlanes(int oldJoint) {
+    C3dVector min{SCM_BOUND_START, SCM_BOUND_START, SCM_BOUND_START};
+    C3dVector max{-SCM_BOUND_START, -SCM_BOUND_START, -SCM_BOUND_START};
+    const bool grouped = oldJoint < m_mesh.VertexGroupCount();
+    if (grouped) {
+        m_mesh.GroupBoundingBox(oldJoint, min, max);
+    }
+    const float d[SCM_PLANES] = {max.x, max.y, max.z, min.x, min.y, min.z};
+    for (int plane = 0; plane < SCM_PLANES; ++plane) {
+        const float sign = plane < 3 ? 1.0f : -1.0f;
+        const int axis = plane % 3;
+        m_file.WriteFloat(axis == 0 ? sign : 0.0f);
+        m_file.WriteFloat(axis == 1 ? sign : 0.0f);
+        m_file.WriteFloat(axis == 2 ? sign : 0.0f);
+        m_file.WriteFloat(grouped ? d[plane] : 1.0f);
+    }
+}
+
+void CScmWriter::WriteEventsAndAnimation() {
+    m_file.WriteUInt32(1);
+    m_file.WriteFixedString(SCM_EVENT_WIDTH, "None");
+    std::vector<std::uint8_t> frame;
+    for (std::size_t j = 0; j < m_order.size(); ++j) {
+        CPackedTransform::Encode(JointTransform{}, frame);
+    }
+    m_file.WriteUInt32(1);
+    m_file.WriteFixedString(SCM_NAME_WIDTH, "baseframe");
+    m_file.WriteUInt32(0);
+    m_file.WriteUInt32(1);
+    m_file.WriteFloat(30.0f);
+    m_file.WriteByte(0);
+    m_file.WriteUInt32(static_cast<std::uint32_t>(frame.size()));
+    WriteRaw(frame.data(), frame.size());
+}
+
+void CScmWriter::WriteBoundsAndScale() {
+    C3dVector min;
+    C3dVector max;
+    m_mesh.BoundingBox(min, max);
+    m_file.WriteUInt32(1);
+    m_file.WriteUInt16(0);
+    m_file.WriteUInt16(0);
+    for (float value : {min.x, min.y, min.z, max.x, max.y, max.z}) {
+        m_file.WriteFloat(value);
+    }
+    m_file.WriteUInt32(1);
+    for (int k = 0; k < 3; ++k) {
+        m_file.WriteFloat(1.0f);
+    }
+}
+
+void CScmWriter::WriteLodRecords() {
+    const CLodRecordList& records = m_mesh.LodRecords();
+    const bool written =
+        m_withLod && ScmLodRecordsFit(records, m_mesh.VertexCount(), m_mesh.TriangleCount());
+    if (m_withLod && !written) {
+        Lose("collapse records that do not fit the mesh");
+    }
+    const int count = written ? records.RecordCount() : 0;
+    std::uint32_t total = 0;
+    for (int r = written ? records.FirstRecord() : -1; r >= 0; r = records.NextRecord(r)) {
+        total += ScmLodRecordBytes(records, r);
+    }
+    m_file.WriteUInt32(static_cast<std::uint32_t>(count));
+    m_file.WriteUInt32(total);
+    std::uint32_t previous = 0;
+    for (int r = written ? records.FirstRecord() : -1; r >= 0; r = records.NextRecord(r)) {
+        m_file.WriteUInt32(previous);
+        for (int value :
+             {records.From(r), records.To(r), records.Sequence(r), records.PreviousSameTo(r),
+              records.RemovedCount(r), records.TexChangeCount(r)}) {
+            m_file.WriteUInt16(static_cast<unsigned>(value));
+        }
+        for (int i = 0; i < records.TexChangeCount(r); ++i) {
+            const LodTexChange change = records.TexChange(r, i);
+            m_file.WriteUInt16(static_cast<unsigned>(change.triangle));
+            m_file.WriteUInt16(static_cast<unsigned>(change.corner));
+            for (float u : {change.oldU, change.oldV, change.newU, change.newV}) {
+                m_file.WriteByte(ScmCoordinateByte(u));
+            }
+        }
+        for (int i = 0; i < records.RemovedCount(r); ++i) {
+            m_file.WriteUInt16(static_cast<unsigned>(records.RemovedTriangle(r, i)));
+        }
+        previous = ScmLodRecordBytes(records, r);
+    }
+}
