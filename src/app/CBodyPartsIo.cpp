@@ -2,10 +2,14 @@
 #include "app/CMainFrame.h"
 
 #include "app/CSkeletonCommands.h"
+#include "formats/CAnimationDispatch.h"
+#include "formats/CProjectFile.h"
 #include "kit/C3dMatrix.h"
 #include "kit/C3dScene.h"
 #include "kit/C3dShape.h"
+#include "mesh/AppendMesh.h"
 #include "platform/CPrompter.h"
+#include "platform/FormatTable.h"
 #include "platform/PathNames.h"
 #include "skeleton/CBodyShape.h"
 
@@ -64,8 +68,93 @@ std::optional<std::string> CMainFrame::ImportBodyParts(const std::string& path,
     return m_model.SourcePath();
 }
 
+namespace {
+
+// The dialog of "&Load...": project files first, then the model files of the same layout.
+FileRequest ProjectRequest() {
+    const std::array<ModelFormat, 2> rows = {MODEL_FORMATS[MODEL_KVR], MODEL_FORMATS[MODEL_SCM]};
+    FileRequest request;
+    request.filter = BuildFilter(rows);
+    request.defaultExtension = "kvr";
+    request.mustExist = true;
+    return request;
+}
+
+// The meshes of a file as one set of body parts.
+bool JoinMeshes(const ProjectContents& contents, CMesh& joined, MeshIoFailure& failure) {
+    for (const std::unique_ptr<CMesh>& mesh : contents.meshes) {
+        const bool taken =
+            joined.VertexCount() == 0 ? joined.CopyFrom(*mesh) : AppendMesh(joined, *mesh);
+        if (!taken) {
+            failure.reason = "its meshes hold more than 8192 vertices or triangles together";
+            return false;
+        }
+    }
+    if (joined.VertexCount() == 0) {
+        failure.reason = "the file holds no mesh with vertices";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> CMainFrame::LoadProject(const std::string& path,
+                                                   MeshIoFailure* failure) {
+    MeshIoFailure local;
+    MeshIoFailure& result = failure != nullptr ? *failure : local;
+    result.reason.clear();
+    if (!ConfirmDiscardChanges()) {
+        return std::nullopt;
+    }
+    std::optional<std::string> chosen =
+        path.empty() ? m_prompter.AskOpenFile(ProjectRequest()) : std::optional<std::string>(path);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    // The file is read whole before anything of the current work is let go.
+    auto contents = std::make_unique<ProjectContents>();
+    if (!ReadProjectFile(*chosen, *contents, result) || !TakeProject(*contents, *chosen, result)) {
+        ShowStatus("Could not read '%s': %s", FileName(*chosen).c_str(), result.reason.c_str());
+        return std::nullopt;
+    }
+    m_recentFiles.Add(m_projectPath);
+    ShowStatus("Loaded: %s", m_projectPath.c_str());
+    return m_projectPath;
+}
+
+bool CMainFrame::TakeProject(ProjectContents& contents, const std::string& path,
+                             MeshIoFailure& failure) {
+    CMesh joined;
+    if (!JoinMeshes(contents, joined, failure)) {
+        return false;
+    }
+    StopPlayback();
+    HideSkeletonMarkers(*this);
+    if (!ResetWorkingSet() || !m_model.CopyFrom(joined) ||
+        !CopyAnimation(contents.skeletonAnim, m_skeletonAnim) ||
+        !CopyAnimation(contents.animation, m_animation)) {
+        ResetWorkingSet();
+        failure.reason = "there is not enough memory";
+        return false;
+    }
+    m_projectPath = FullPath(path);
+    m_modified = false;
+    ShowModelAtRest();
+    ShowSkeletonMarkers(*this);
+    FrameModel();
+    if (m_pModelShape != nullptr) {
+        SetSelection(m_pModelShape);
+    }
+    return true;
+}
+
 std::optional<std::string> CMainFrame::OpenDocumentFile(const std::string& path,
                                                         MeshIoFailure* failure) {
+    // A project file is opened whole, as "&Load..." opens it, rather than as its mesh alone.
+    if (ClassifyModelExtension(path) == MODEL_KVR) {
+        return LoadProject(path, failure);
+    }
     std::optional<std::string> opened = ImportBodyParts(path, failure);
     if (opened) {
         m_recentFiles.Add(*opened);
@@ -90,7 +179,8 @@ void CMainFrame::OpenRecentFile(std::size_t index) {
     }
 }
 
-std::optional<std::string> CMainFrame::SaveModel(const std::string& path, MeshIoFailure* failure) {
+std::optional<std::string> CMainFrame::SaveModel(const std::string& path, MeshIoFailure* failure,
+                                                 std::string* notKept) {
     MeshIoFailure local;
     MeshIoFailure& result = failure != nullptr ? *failure : local;
     result.reason.clear();
@@ -112,13 +202,32 @@ std::optional<std::string> CMainFrame::SaveModel(const std::string& path, MeshIo
         if (!copy->ComputeNormals(true)) {
             result.reason = "there is not enough memory";
         } else {
-            written = ExportMesh(*copy, *chosen, m_prompter, result);
+            ModelExportExtras extras;
+            extras.skeleton = &RestSkeleton();
+            extras.variableLod = m_variableLod;
+            written = ExportMesh(*copy, *chosen, m_prompter, result, &extras);
+            if (notKept != nullptr) {
+                *notKept = extras.notKept;
+            }
+            KeepComputedRecords(*copy);
         }
     }
     if (!written && !result.Cancelled()) {
         ShowStatus("Could not save '%s': %s", FileName(*chosen).c_str(), result.reason.c_str());
     }
     return written;
+}
+
+void CMainFrame::KeepComputedRecords(const CMesh& written) {
+    // Records the writer had to compute are kept with the model when they name its numbering
+    // (nothing was welded or dropped on the way), so the next save writes the same ones at once.
+    if (m_model.LodRecords().RecordCount() > 0 || written.LodRecords().RecordCount() == 0 ||
+        written.VertexCount() != m_model.VertexCount() ||
+        written.TriangleCount() != m_model.TriangleCount() ||
+        written.LodRecords().BaseVertexCount() != m_model.VertexCount()) {
+        return;
+    }
+    m_model.LodRecords().CopyFrom(written.LodRecords());
 }
 
 void CMainFrame::PlaceSaveCopy(CMesh& copy) {
@@ -160,13 +269,19 @@ bool CMainFrame::SaveAndReport(bool askPath, bool asProject, const char* message
     }
     bool saved = false;
     WriteWithMarkersHidden([&] {
-        std::optional<std::string> written = SaveModel(askPath ? std::string() : m_projectPath);
+        std::string notKept;
+        std::optional<std::string> written =
+            SaveModel(askPath ? std::string() : m_projectPath, nullptr, &notKept);
         if (!written) {
             return;
         }
         saved = true;
         m_recentFiles.Add(*written);
-        ShowStatus(message, written->c_str());
+        // What the file could not keep is said with the path, so the user knows before relying
+        // on the file.
+        const std::string said =
+            notKept.empty() ? *written : *written + " (not kept: " + notKept + ")";
+        ShowStatus(message, said.c_str());
         if (asProject) {
             m_projectPath = *written;
             m_modified = false;
@@ -182,6 +297,7 @@ void CMainFrame::BindFileCommands() {
         }
     });
     m_commands.Bind(ID_IMPORT_BODY_PARTS, [this] { OpenDocumentFile({}); });
+    m_commands.Bind(ID_FILE_LOAD, [this] { LoadProject({}); });
     m_commands.Bind(ID_FILE_SAVE, [this] { SaveAndReport(false, true, "Saved: %s"); });
     m_commands.Bind(ID_FILE_SAVE_AS, [this] { SaveAndReport(true, true, "Saved As: %s"); });
     m_commands.Bind(ID_EXPORT_TRIVIAL_MESH, [this] { SaveAndReport(true, false, "Exported: %s"); });

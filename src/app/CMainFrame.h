@@ -44,6 +44,7 @@ class C3dShape;
 class C3dWnd;
 class CBodyShape;
 struct BodyShapeTextures;
+struct ProjectContents;
 class CPrompter;
 class CSettings;
 class CStatusSink;
@@ -130,6 +131,15 @@ public:
     // says "Opened: <path>".
     std::optional<std::string> OpenDocumentFile(const std::string& path,
                                                 MeshIoFailure* failure = nullptr);
+    // File > "&Load..." (empty path) and every project file (".kvr") opened by name: the project
+    // whole. After the unsaved-work question the file is read in full first; only then is the
+    // working set reset to take every mesh of the file (joined as the body parts), its skeleton
+    // and its first animation, and the project path becomes the file, so that "&Save" writes back
+    // to it. The path goes first in the recent-file list and the status line says
+    // "Loaded: <path>". A file that cannot be read leaves the current work as it was and shows
+    // "Could not read '<file name>': <reason>".
+    std::optional<std::string> LoadProject(const std::string& path,
+                                           MeshIoFailure* failure = nullptr);
     // Runs write (a command that writes files) with the skeleton's markers out of the scene when
     // the skeleton is shown, then rebuilds the shown model and the markers (RefreshModelDisplay,
     // keeping the selection) and selects again the joint or bone marker that was selected. The
@@ -142,7 +152,9 @@ public:
     // itself is not changed. Nothing (no question, no status) for a model without vertices.
     // Returns the full path written; a refused or failed write shows
     // "Could not save '<file name>': <reason>" and leaves any file of that name untouched.
-    std::optional<std::string> SaveModel(const std::string& path, MeshIoFailure* failure = nullptr);
+    // notKept, when given, receives what the file could not keep (empty when it kept all).
+    std::optional<std::string> SaveModel(const std::string& path, MeshIoFailure* failure = nullptr,
+                                         std::string* notKept = nullptr);
 
     // Brings the screen in line with m_model after an edit (and after "&Undo"): the skeleton's
     // markers and the model shape are rebuilt, the model shape keeping its place, with its
@@ -368,6 +380,9 @@ private:
     // modified flag. True when the model was written.
     bool SaveAndReport(bool askPath, bool asProject, const char* message);
     void PlaceSaveCopy(CMesh& copy);
+    void KeepComputedRecords(const CMesh& written);
+    // Takes what a project file held, read in full, as the new working set.
+    bool TakeProject(ProjectContents& contents, const std::string& path, MeshIoFailure& failure);
     BodyShapeTextures ShapeTextures();
     bool BuildDisplayModel();
     // The markers come down, change (when given) edits the working skeleton, and the markers go
@@ -378,6 +393,8 @@ private:
     // The skeleton an absolute model's vertex groups are bound to at rest; none for a model
     // stored relative to its joints.
     const CSkeleton* PoseRestSkeleton() const;
+    // The user's skeleton at rest: the working skeleton, or the copy kept while playback poses it.
+    const CSkeleton& RestSkeleton() const;
     void PoseSkeletonMarkers(int frame);
     void RestoreWorkingSkeleton();
     void SelectionToModel(CVertexSet& vertices, CTriangleSet& faces) const;

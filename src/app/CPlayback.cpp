@@ -124,7 +124,11 @@ const CSkeleton* CMainFrame::PoseRestSkeleton() const {
     if (m_model.IsJointRelative()) {
         return nullptr;
     }
-    return m_restKept ? &m_restSkeleton : &m_skeletonAnim.Skeleton();
+    return &RestSkeleton();
+}
+
+const CSkeleton& CMainFrame::RestSkeleton() const {
+    return m_restKept ? m_restSkeleton : m_skeletonAnim.Skeleton();
 }
 
 // Playback shows the animation's pose on the working skeleton's markers; the skeleton itself

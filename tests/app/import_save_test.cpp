@@ -654,6 +654,56 @@ TEST_F(ImportSaveTest, SavingAsTheProjectAndUndoingDecideWhetherWorkIsUnsaved) {
     EXPECT_TRUE(frame.IsModified());
 }
 
+TEST_F(ImportSaveTest, ProjectSavedAndLoadedComesBackWholeAndSaveWritesBackToIt) {
+    OpenNamed(Write("source.obj", kTwoGroups), "hero");
+    MakeSkeleton();
+    CMainFrame& frame = *m_frame;
+    const std::string project = PathOf("hero.kvr");
+    m_prompter.Queue(Text(project));
+    ASSERT_TRUE(frame.m_commands.Run(ID_FILE_SAVE_AS));
+    // The format keeps no joint positions, and the user is told so with the path.
+    EXPECT_EQ(m_status.m_text.rfind("Saved As: " + project + " (not kept: ", 0), 0u)
+        << m_status.m_text;
+
+    ASSERT_TRUE(frame.m_commands.Run(ID_FILE_NEW));
+    EXPECT_EQ(frame.m_model.VertexCount(), 0);
+    m_prompter.Queue(Text(project));
+    ASSERT_TRUE(frame.m_commands.Run(ID_FILE_LOAD));
+    EXPECT_EQ(m_status.m_text, "Loaded: " + project);
+    EXPECT_EQ(frame.m_model.MeshName(), "hero");
+    EXPECT_EQ(frame.m_model.VertexCount(), 4);
+    EXPECT_EQ(frame.m_model.TriangleCount(), 2);
+    EXPECT_EQ(frame.m_model.TriGroupName(0), "front");
+    EXPECT_EQ(frame.m_model.TriGroupName(1), "side");
+    const CSkeleton& skeleton = frame.m_skeletonAnim.Skeleton();
+    EXPECT_NE(skeleton.FindJoint("hip"), -1);
+    EXPECT_NE(skeleton.FindJoint("knee"), -1);
+    EXPECT_NE(skeleton.MarkerRoot(), nullptr);
+    EXPECT_EQ(frame.m_recentFiles.Paths().front(), project);
+    EXPECT_FALSE(frame.IsModified());
+
+    // "&Save" now writes back to the project without asking.
+    const std::size_t asked = m_prompter.Questions().size();
+    fs::remove(project);
+    ASSERT_TRUE(frame.m_commands.Run(ID_FILE_SAVE));
+    EXPECT_EQ(m_prompter.Questions().size(), asked);
+    EXPECT_TRUE(fs::exists(project));
+}
+
+TEST_F(ImportSaveTest, AProjectThatCannotBeReadLeavesTheWorkAsItWas) {
+    OpenNamed(Write("previous.obj", kPrevious), "previous");
+    CMainFrame& frame = *m_frame;
+    const std::string broken = Write("broken.kvr", "SCM\0 not really a project");
+    m_prompter.Queue(Text(broken));
+    ASSERT_TRUE(frame.m_commands.Run(ID_FILE_LOAD));
+    EXPECT_EQ(m_status.m_text.rfind("Could not read 'broken.kvr': ", 0), 0u) << m_status.m_text;
+    EXPECT_EQ(frame.m_model.MeshName(), "previous");
+    EXPECT_EQ(frame.m_model.VertexCount(), 3);
+    // A project opened by name (a recent entry, the command line) is loaded whole as well.
+    EXPECT_FALSE(frame.OpenDocumentFile(broken));
+    EXPECT_EQ(frame.m_model.MeshName(), "previous");
+}
+
 TEST_F(ImportSaveTest, RecentFileEntriesOpenTheirFileAndForgetOnesThatCannotBeRead) {
     std::string first = Write("first.obj", kPrevious);
     std::string second = Write("second.obj", kTwoGroups);

@@ -229,7 +229,7 @@ TEST_F(MainFrameTest, CommandsOfThisWindowRunThroughTheTable) {
     EXPECT_TRUE(frame.m_redrawNeeded);
 
     // Commands without behaviour stay disabled and do nothing.
-    EXPECT_FALSE(frame.m_commands.Run(ID_FILE_LOAD));
+    EXPECT_FALSE(frame.m_commands.Run(ID_MODEL_MAKE_BODY_PARTS));
     EXPECT_FALSE(frame.m_commands.IsEnabled(ID_MODEL_MAKE_BODY_PARTS));
 }
 

@@ -217,7 +217,7 @@ TEST_F(MainWindowTest, OpensWithTitleMenusToolBarAndStatusPanes) {
     }
 
     // Commands without behaviour yet are shown disabled; bound ones are enabled.
-    EXPECT_FALSE(Action(ID_FILE_LOAD)->isEnabled());
+    EXPECT_FALSE(Action(ID_MODEL_MAKE_BODY_PARTS)->isEnabled());
     EXPECT_TRUE(Action(ID_FILE_NEW)->isEnabled());
     EXPECT_FALSE(Action(ID_EDIT_UNDO)->isEnabled());
 }
