@@ -658,3 +658,40 @@ TEST_F(ScmFile, AFileOfSeveralMeshesAsksWhichToLoad) {
 }
 
 } // namespace
+
+namespace {
+
+// The files in tests/data were written by this program's writer from the fixtures above (hero:
+// the skinned model with its textures and collapse records; row: two quads without skeleton,
+// every material with a 1 x 1 texture). They also seed the fuzzing of the reader, so they must
+// go on reading as what they were made from.
+TEST(ScmFixtureFiles, TheCommittedFilesReadAsTheModelsTheyWereMadeFrom) {
+    const std::string folder = QUORVANE_TEST_FIXTURES;
+    CMesh hero;
+    auto skeleton = std::make_unique<CSkeleton>();
+    BuildSkinnedModel(hero, *skeleton);
+    CScmFile file;
+    ASSERT_TRUE(file.OpenBinaryRead(folder + "/hero.kvr"));
+    CMesh back;
+    ASSERT_TRUE(file.ReadMesh(back, 0)) << file.Error();
+    EXPECT_EQ(Corners(back), Corners(hero));
+    EXPECT_EQ(Skinning(back), Skinning(hero));
+    EXPECT_EQ(Words(back), Words(hero));
+    EXPECT_EQ(GroupMaterials(back)[0], "cloth");
+
+    CMesh row;
+    BuildQuadRow(row, 2);
+    CScmFile rowFile;
+    ASSERT_TRUE(rowFile.OpenBinaryRead(folder + "/row.scm"));
+    ASSERT_TRUE(rowFile.ReadMesh(back, 0)) << rowFile.Error();
+    EXPECT_EQ(back.MeshName(), "row");
+    EXPECT_EQ(Corners(back), Corners(row));
+    const std::vector<std::string> materials = GroupMaterials(back);
+    EXPECT_EQ(std::vector<std::string>(materials.begin(), materials.begin() + 2),
+              (std::vector<std::string>{"mat0", "mat1"}));
+    EXPECT_EQ(back.MaterialWidth(1), 1);
+    EXPECT_EQ(back.VertexGroupCount(), 0);
+    EXPECT_EQ(rowFile.ReadJointCount(), 0);
+}
+
+} // namespace
