@@ -40,11 +40,15 @@ bool CScmFile::Need(std::uint64_t bytes) {
     return bytes <= static_cast<std::uint64_t>(BytesLeft());
 }
 
+// A skip that falls short marks the end as reached (SkipTo refuses a target past the end), so
+// the HitEnd check after a record also catches a skip inside it.
 bool CScmFile::Skip(std::uint64_t bytes) {
-    if (!Need(bytes)) {
-        return false;
+    if (bytes == 0) {
+        return true;
     }
-    return bytes == 0 || Seek(GetPosition() + static_cast<std::int64_t>(bytes));
+    const std::int64_t target =
+        Need(bytes) ? GetPosition() + static_cast<std::int64_t>(bytes) : GetLength() + 1;
+    return SkipTo(target);
 }
 
 // A count whose elements, bytesEach at least, must all lie in what is left of the file.
