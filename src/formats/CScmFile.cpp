@@ -17,12 +17,6 @@
 
 namespace {
 
-std::string DefaultGroupName(int slot) {
-    char name[16];
-    std::snprintf(name, sizeof name, "TriGroup%X", static_cast<unsigned>(slot));
-    return name;
-}
-
 std::string FrameName(const std::string& animation, std::uint32_t frame) {
     char number[16];
     std::snprintf(number, sizeof number, "_%03u", static_cast<unsigned>(frame));
@@ -376,7 +370,7 @@ bool CScmFile::BuildMesh(const StoredMesh& stored, CMesh& mesh) {
     for (int g = 0; g < SCM_GROUP_RECORDS; ++g) {
         const StoredGroup& record = stored.groups[static_cast<std::size_t>(g)];
         const int group =
-            mesh.CreateTriGroup(record.name.empty() ? DefaultGroupName(g) : record.name);
+            mesh.CreateTriGroup(record.name.empty() ? ScmDefaultGroupName(g) : record.name);
         mesh.SetTriGroupAttributes(group, record.attributes);
         mesh.SetTriGroupDamageJoint(group, record.damageJoint);
         mesh.SetTriGroupMaterial(group, MESH_NONE);

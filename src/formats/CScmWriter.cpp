@@ -16,14 +16,6 @@ namespace {
 
 constexpr int BUILT_IN_SIDE = 256;
 
-// The name a triangle group slot beyond the mesh's groups is written with: the one the reader
-// gives a slot whose stored name is empty, so that a loaded file saves back to the same bytes.
-std::string SpareGroupName(int slot) {
-    char name[16];
-    std::snprintf(name, sizeof name, "TriGroup%X", static_cast<unsigned>(slot));
-    return name;
-}
-
 } // namespace
 
 CScmWriter::CScmWriter(CDataFile& file, const CMesh& mesh, const ScmTextureLookup& textureOf,
@@ -235,7 +227,8 @@ void CScmWriter::WriteGroupRecords() {
         m_file.WriteUInt16(static_cast<unsigned>(used ? m_mesh.TriGroupMaterial(g) : MESH_NONE));
         m_file.WriteUInt32(static_cast<std::uint32_t>(used ? m_mesh.TriGroupAttributes(g) : 0));
         m_file.WriteByte(static_cast<unsigned>(used ? m_mesh.TriGroupDamageJoint(g) : MESH_NONE));
-        m_file.WriteFixedString(SCM_NAME_WIDTH, used ? m_mesh.TriGroupName(g) : SpareGroupName(g));
+        m_file.WriteFixedString(SCM_NAME_WIDTH,
+                                used ? m_mesh.TriGroupName(g) : ScmDefaultGroupName(g));
     }
 }
 
