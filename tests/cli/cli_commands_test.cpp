@@ -5,8 +5,8 @@
 #include "ScmFixtures.h"
 
 #include <filesystem>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace fs = std::filesystem;
 
