@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,10 @@ struct EdgeCase {
     std::function<void(std::string&)> patch; // changes the file's bytes
     std::function<void(const std::string& bytes, const CMesh& back)> check;
 };
+
+void PrintTo(const EdgeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 void PutAt(std::string& bytes, std::size_t at, std::initializer_list<int> values) {
     for (int value : values) {
