@@ -34,6 +34,12 @@ int Info(const CliOptions& options, std::ostream& out, std::ostream& err) {
         return CCliApp::EXIT_REFUSED;
     }
     PrintMeshReport(session.Frame().m_model, FormatName(path), out);
+    const int format = ClassifyModelExtension(path);
+    if ((format == MODEL_KVR || format == MODEL_SCM) && !PrintScmContents(path, out)) {
+        err << "quorvane-cli: could not read the textures and events of '" << FileName(path)
+            << "'\n";
+        return CCliApp::EXIT_REFUSED;
+    }
     return CCliApp::EXIT_OK;
 }
 

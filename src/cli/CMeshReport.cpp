@@ -1,5 +1,6 @@
 #include "cli/CMeshReport.h"
 
+#include "formats/CScmFile.h"
 #include "mesh/CMesh.h"
 
 #include <cstdio>
@@ -71,4 +72,24 @@ void PrintMeshReport(const CMesh& mesh, const std::string& format, std::ostream&
     PrintVertexGroups(mesh, out);
     PrintMaterials(mesh, out);
     out << "lod records: " << mesh.LodRecords().RecordCount() << "\n";
+}
+
+bool PrintScmContents(const std::string& path, std::ostream& out) {
+    CScmFile file;
+    std::vector<ScmTextureEntry> textures;
+    std::vector<std::string> events;
+    if (!file.OpenBinaryRead(path) || !file.ListTextureEntries(textures) ||
+        !file.ListEvents(events)) {
+        return false;
+    }
+    out << "textures: " << textures.size() << "\n";
+    for (std::size_t i = 0; i < textures.size(); ++i) {
+        out << "  " << i << " name=" << textures[i].name << " size=" << textures[i].width << "x"
+            << textures[i].height << "\n";
+    }
+    out << "events: " << events.size() << "\n";
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        out << "  " << i << " name=" << events[i] << "\n";
+    }
+    return true;
 }

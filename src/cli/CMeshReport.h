@@ -7,3 +7,8 @@
 class CMesh;
 
 void PrintMeshReport(const CMesh& mesh, const std::string& format, std::ostream& out);
+
+// What a project or model file holds beside its meshes: "textures: N" with a line per texture
+// ("  i name=... size=WxH"), then "events: N" with a line per event ("  i name=..."). False,
+// nothing printed, when the file cannot be read that far.
+bool PrintScmContents(const std::string& path, std::ostream& out);

@@ -17,12 +17,6 @@
 
 namespace {
 
-std::string DefaultGroupName(int slot) {
-    char name[16];
-    std::snprintf(name, sizeof name, "TriGroup%X", static_cast<unsigned>(slot));
-    return name;
-}
-
 std::string FrameName(const std::string& animation, std::uint32_t frame) {
     char number[16];
     std::snprintf(number, sizeof number, "_%03u", static_cast<unsigned>(frame));
@@ -40,11 +34,15 @@ bool CScmFile::Need(std::uint64_t bytes) {
     return bytes <= static_cast<std::uint64_t>(BytesLeft());
 }
 
+// A skip that falls short marks the end as reached (SkipTo refuses a target past the end), so
+// the HitEnd check after a record also catches a skip inside it.
 bool CScmFile::Skip(std::uint64_t bytes) {
-    if (!Need(bytes)) {
-        return false;
+    if (bytes == 0) {
+        return true;
     }
-    return bytes == 0 || Seek(GetPosition() + static_cast<std::int64_t>(bytes));
+    const std::int64_t target =
+        Need(bytes) ? GetPosition() + static_cast<std::int64_t>(bytes) : GetLength() + 1;
+    return SkipTo(target);
 }
 
 // A count whose elements, bytesEach at least, must all lie in what is left of the file.
@@ -372,7 +370,7 @@ bool CScmFile::BuildMesh(const StoredMesh& stored, CMesh& mesh) {
     for (int g = 0; g < SCM_GROUP_RECORDS; ++g) {
         const StoredGroup& record = stored.groups[static_cast<std::size_t>(g)];
         const int group =
-            mesh.CreateTriGroup(record.name.empty() ? DefaultGroupName(g) : record.name);
+            mesh.CreateTriGroup(record.name.empty() ? ScmDefaultGroupName(g) : record.name);
         mesh.SetTriGroupAttributes(group, record.attributes);
         mesh.SetTriGroupDamageJoint(group, record.damageJoint);
         mesh.SetTriGroupMaterial(group, MESH_NONE);

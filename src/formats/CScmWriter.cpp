@@ -16,14 +16,6 @@ namespace {
 
 constexpr int BUILT_IN_SIDE = 256;
 
-// The name a triangle group slot beyond the mesh's groups is written with: the one the reader
-// gives a slot whose stored name is empty, so that a loaded file saves back to the same bytes.
-std::string SpareGroupName(int slot) {
-    char name[16];
-    std::snprintf(name, sizeof name, "TriGroup%X", static_cast<unsigned>(slot));
-    return name;
-}
-
 } // namespace
 
 CScmWriter::CScmWriter(CDataFile& file, const CMesh& mesh, const ScmTextureLookup& textureOf,
@@ -82,8 +74,31 @@ void CScmWriter::WriteRaw(const std::uint8_t* bytes, std::size_t count) {
     }
 }
 
-// RootFirst works on a copy, so the user's joints keep their numbers; m_newIndex follows the
-// same order for the joint bytes and the bounding planes.
+// The root first, then every joint after its parent, the lowest index first among those whose
+// parent is placed: the root-first order of the skeleton wherever that already puts parents
+// before children, which the reader requires of every file.
+std::vector<int> CScmWriter::ParentFirstOrder(const CSkeleton& skeleton) {
+    std::vector<int> order{skeleton.Root()};
+    std::array<bool, SKELETON_MAX_JOINTS> placed{};
+    placed[static_cast<std::size_t>(skeleton.Root())] = true;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int j = 0; j < SKELETON_MAX_JOINTS; ++j) {
+            const int parent = skeleton.ParentOf(j);
+            if (skeleton.IsJoint(j) && !placed[static_cast<std::size_t>(j)] && parent >= 0 &&
+                placed[static_cast<std::size_t>(parent)]) {
+                order.push_back(j);
+                placed[static_cast<std::size_t>(j)] = true;
+                grew = true;
+                break;
+            }
+        }
+    }
+    return order;
+}
+
+// The order is applied to a copy, so the user's joints keep their numbers; m_newIndex follows
+// it for the joint bytes and the bounding planes.
 void CScmWriter::MapJoints() {
     if (m_skeleton == nullptr || m_skeleton->IsEmpty()) {
         if (m_mesh.VertexGroupCount() > 0) {
@@ -91,13 +106,15 @@ void CScmWriter::MapJoints() {
         }
         return;
     }
-    m_ordered = std::make_unique<CSkeleton>();
-    m_ordered->CopySkeleton(*m_skeleton);
-    m_ordered->RootFirst();
-    m_order = m_skeleton->RootFirstOrder();
+    m_order = ParentFirstOrder(*m_skeleton);
+    std::vector<std::string> names;
     for (std::size_t i = 0; i < m_order.size(); ++i) {
         m_newIndex[static_cast<std::size_t>(m_order[i])] = static_cast<int>(i);
+        names.push_back(m_skeleton->Joint(m_order[i]).m_name);
     }
+    m_ordered = std::make_unique<CSkeleton>();
+    m_ordered->CopySkeleton(*m_skeleton);
+    m_ordered->ReorderJoints(names);
     for (int g = 0; g < m_mesh.VertexGroupCount(); ++g) {
         if (m_newIndex[static_cast<std::size_t>(g)] < 0) {
             Lose("vertex groups without a joint");
@@ -210,7 +227,8 @@ void CScmWriter::WriteGroupRecords() {
         m_file.WriteUInt16(static_cast<unsigned>(used ? m_mesh.TriGroupMaterial(g) : MESH_NONE));
         m_file.WriteUInt32(static_cast<std::uint32_t>(used ? m_mesh.TriGroupAttributes(g) : 0));
         m_file.WriteByte(static_cast<unsigned>(used ? m_mesh.TriGroupDamageJoint(g) : MESH_NONE));
-        m_file.WriteFixedString(SCM_NAME_WIDTH, used ? m_mesh.TriGroupName(g) : SpareGroupName(g));
+        m_file.WriteFixedString(SCM_NAME_WIDTH,
+                                used ? m_mesh.TriGroupName(g) : ScmDefaultGroupName(g));
     }
 }
 

@@ -4,8 +4,9 @@
 // of their vertices, the event "None", the one-frame rest animation "baseframe", the bounds,
 // the scale and the collapse records.
 //
-// The working skeleton is never renumbered: a copy is put root first, and the vertices' joint
-// bytes and the joints' bounding planes go through the same old-to-new map.
+// The working skeleton is never renumbered: a copy is put in the file's order (the root first,
+// every parent before its children), and the vertices' joint bytes and the joints' bounding
+// planes go through the same old-to-new map.
 
 #include <array>
 #include <cstddef>
@@ -39,6 +40,8 @@ public:
 
     // The 256 x 256 8-bit texture of pure blue written for a material without one.
     static const C3dImage& BuiltInTexture();
+    // The order joints are stored in: element i is the index of the joint stored as joint i.
+    static std::vector<int> ParentFirstOrder(const CSkeleton& skeleton);
 
 private:
     void MapJoints();
@@ -63,7 +66,7 @@ private:
     const ScmTextureLookup& m_textureOf;
     const CSkeleton* m_skeleton;
     bool m_withLod;
-    // The root-first copy of the skeleton and, per old joint index, its new index (-1: none).
+    // The reordered copy of the skeleton and, per old joint index, its new index (-1: none).
     std::unique_ptr<CSkeleton> m_ordered;
     std::vector<int> m_order;
     std::array<int, 64> m_newIndex{};

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 constexpr int SCM_SECTION_COUNT = 10;
 constexpr int SCM_VERSION = 3;
@@ -49,4 +51,13 @@ inline std::uint8_t ScmCoordinateByte(double u) {
 
 inline float ScmCoordinate(std::uint8_t byte) {
     return static_cast<float>(byte) / 256.0f;
+}
+
+// The name of triangle group slot `slot` when the file gives it none: the reader names an empty
+// slot so, and the writer stores the slots beyond the mesh's groups under it, so that a loaded
+// file saves back to the same bytes.
+inline std::string ScmDefaultGroupName(int slot) {
+    char name[16];
+    std::snprintf(name, sizeof name, "TriGroup%X", static_cast<unsigned>(slot));
+    return name;
 }

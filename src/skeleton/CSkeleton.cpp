@@ -365,22 +365,14 @@ bool CSkeleton::RootFirst() {
     if (m_root == -1) {
         return false;
     }
-    Renumber(RootFirstOrder());
-    return true;
-}
-
-std::vector<int> CSkeleton::RootFirstOrder() const {
-    std::vector<int> order;
-    if (m_root == -1) {
-        return order;
-    }
-    order.push_back(m_root);
+    std::vector<int> order{m_root};
     for (int j = 0; j < SKELETON_MAX_JOINTS; ++j) {
         if (m_joints[j].IsUsed() && j != m_root) {
             order.push_back(j);
         }
     }
-    return order;
+    Renumber(order);
+    return true;
 }
 
 // order[i] is the old index of the joint that becomes joint i; order lists every used joint once.

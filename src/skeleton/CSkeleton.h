@@ -97,9 +97,6 @@ public:
     // Renumbers the joints so that the root is 0 and the others follow in ascending index order.
     // Works by index, so repeated names are harmless. False for an empty skeleton.
     bool RootFirst();
-    // The order RootFirst gives: element i is the index of the joint that becomes joint i (empty
-    // for an empty skeleton). Writers that must not renumber the user's joints map through it.
-    std::vector<int> RootFirstOrder() const;
     // This skeleton becomes a copy of other's records, root and max depth, without markers; its
     // scene frame stays.
     void CopySkeleton(const CSkeleton& other);

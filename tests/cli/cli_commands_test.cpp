@@ -2,9 +2,11 @@
 
 #include "CTempFolderTest.h"
 #include "CliRun.h"
+#include "ScmFixtures.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -98,4 +100,38 @@ TEST(CliSamples, EverySampleFileIsReadOrRefused) {
             EXPECT_NE(run.err.find("could not read"), std::string::npos) << sample;
         }
     }
+}
+
+// A project file reads in the same forms as OBJ, with its textures, events and collapse
+// records; its skeleton and animation go through the skeleton and animation commands.
+TEST_F(CliCommands, ProjectFilesAreDescribedWithTheirTexturesEventsSkeletonAndAnimation) {
+    CMesh model;
+    auto skeleton = std::make_unique<CSkeleton>();
+    BuildSkinnedModel(model, *skeleton);
+    CScmTextures textures;
+    const std::string path = In("hero.kvr");
+    SaveScm(model, path, skeleton.get(), textures.Lookup(), true);
+
+    CliRun info = RunCli({"info", path});
+    ASSERT_EQ(info.code, CCliApp::EXIT_OK) << info.err;
+    EXPECT_NE(info.out.find("format: kvr\nmesh: hero\nvertices: 10\ntriangles: 8\n"),
+              std::string::npos)
+        << info.out;
+    for (const char* text : {"lod records: 2\n", "  2 name=face material=skin",
+                             "textures: 2\n  0 name=cloth size=3x2\n  1 name=skin size=2x2\n"
+                             "events: 1\n  0 name=None\n"}) {
+        EXPECT_NE(info.out.find(text), std::string::npos) << text << " in\n" << info.out;
+    }
+
+    CliRun joints = RunCli({"skeleton", path});
+    ASSERT_EQ(joints.code, CCliApp::EXIT_OK) << joints.err;
+    EXPECT_NE(joints.out.find("joints: 3\n  0 name=root parent=-1"), std::string::npos)
+        << joints.out;
+    EXPECT_NE(joints.out.find("  2 name=head parent=1"), std::string::npos) << joints.out;
+
+    CliRun animation = RunCli({"animation", path});
+    ASSERT_EQ(animation.code, CCliApp::EXIT_OK) << animation.err;
+    EXPECT_NE(animation.out.find("name: baseframe\nkind: 0\nframes: 1\nrate: 30\n"),
+              std::string::npos)
+        << animation.out;
 }

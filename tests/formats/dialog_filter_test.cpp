@@ -20,7 +20,8 @@ class DialogFilter : public CTempFolderTest {};
 TEST(DialogFilterText, ModelDialogsOpenOnWhatThisBuildReadsOrWrites) {
     EXPECT_EQ(BuildModelDialogFilter(false),
               "All supported files|*.bvh;*.obj;*.kvr;*.scm;*.x|" + BuildModelFilter());
-    EXPECT_EQ(BuildModelDialogFilter(true), "All supported files|*.obj;*.kvr;*.scm|" + BuildModelFilter());
+    EXPECT_EQ(BuildModelDialogFilter(true),
+              "All supported files|*.obj;*.kvr;*.scm|" + BuildModelFilter());
 }
 
 TEST(DialogFilterText, EachImportOffersTheTypesItReads) {

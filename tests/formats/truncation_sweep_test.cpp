@@ -37,7 +37,8 @@ namespace fs = std::filesystem;
 struct SweepSource {
     const char* sampleKind;
     const char* extension;
-    bool animation = false; // swept through the animation import, not the model import
+    bool animation = false;   // swept through the animation import, not the model import
+    bool everyPrefix = false; // every prefix of the file, not a few dozen cuts
 };
 
 void PrintTo(const SweepSource& source, std::ostream* out) {
@@ -49,15 +50,19 @@ const SweepSource SOURCES[] = {
     {"obj", ".obj"},
     {"x", ".x"},
     {"bvh", ".bvh", true},
+    {nullptr, ".kvr", false, true},
+    {nullptr, ".scm", false, true},
+    {nullptr, ".kvr", true, true},
 };
 
 constexpr std::size_t CUTS = 40;
 
-// Evenly spaced cuts, every prefix of a short file, and the file less its last byte.
-std::set<std::size_t> CutPoints(std::size_t size) {
+// Evenly spaced cuts (or every prefix), and the file less its last byte.
+std::set<std::size_t> CutPoints(std::size_t size, bool everyPrefix) {
     std::set<std::size_t> cuts;
-    for (std::size_t k = 0; k < CUTS; ++k) {
-        cuts.insert(size * k / CUTS);
+    const std::size_t steps = everyPrefix ? size : CUTS;
+    for (std::size_t k = 0; k < steps; ++k) {
+        cuts.insert(size * k / steps);
     }
     if (size > 0) {
         cuts.insert(size - 1);
@@ -132,12 +137,12 @@ void ExpectFramesPartOf(const CAnimation& part, const CAnimation& whole) {
     }
 }
 
-void SweepAnimationFile(const fs::path& file, const std::string& extension) {
+void SweepAnimationFile(const fs::path& file, const std::string& extension, bool everyPrefix) {
     const std::string bytes = ReadWholeFile(file);
     auto whole = std::make_unique<CAnimation>();
     bool wholeRead = ImportFrames(file.string(), *whole).read;
     const fs::path prefix = TestFolder() / ("prefix" + extension);
-    for (std::size_t cut : CutPoints(bytes.size())) {
+    for (std::size_t cut : CutPoints(bytes.size(), everyPrefix)) {
         SCOPED_TRACE("first " + std::to_string(cut) + " bytes");
         WriteFile(prefix, bytes.substr(0, cut));
         auto animation = std::make_unique<CAnimation>();
@@ -158,12 +163,12 @@ void SweepAnimationFile(const fs::path& file, const std::string& extension) {
     }
 }
 
-void SweepFile(const fs::path& file, const std::string& extension) {
+void SweepFile(const fs::path& file, const std::string& extension, bool everyPrefix) {
     const std::string bytes = ReadWholeFile(file);
     CMesh whole;
     bool wholeRead = Import(file.string(), whole).read;
     const fs::path prefix = TestFolder() / ("prefix" + extension);
-    for (std::size_t cut : CutPoints(bytes.size())) {
+    for (std::size_t cut : CutPoints(bytes.size(), everyPrefix)) {
         SCOPED_TRACE("first " + std::to_string(cut) + " bytes");
         WriteFile(prefix, bytes.substr(0, cut));
         CMesh mesh;
@@ -206,9 +211,9 @@ TEST_P(TruncationSweep, EveryPrefixReadsAsPartOfTheFileOrIsRefused) {
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         if (source.animation) {
-            SweepAnimationFile(file, source.extension);
+            SweepAnimationFile(file, source.extension, source.everyPrefix);
         } else {
-            SweepFile(file, source.extension);
+            SweepFile(file, source.extension, source.everyPrefix);
         }
     }
 }
@@ -216,7 +221,8 @@ TEST_P(TruncationSweep, EveryPrefixReadsAsPartOfTheFileOrIsRefused) {
 std::string SourceName(const testing::TestParamInfo<SweepSource>& info) {
     std::string kind = info.param.sampleKind ? std::string("samples_") + info.param.sampleKind
                                              : std::string("fixtures");
-    return kind + "_" + std::string(info.param.extension + 1);
+    return kind + "_" + std::string(info.param.extension + 1) +
+           (info.param.animation && !info.param.sampleKind ? "_animation" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(ModelAndAnimationFiles, TruncationSweep, testing::ValuesIn(SOURCES),

@@ -915,7 +915,8 @@ TEST_F(Dialogs, ModelFileDialogsStartOnAllSupportedFiles) {
         QStringList listed;
     };
     for (const Case& c :
-         {Case{false, "All supported files (*.bvh *.obj *.kvr *.scm *.x)",
+         {Case{false,
+               "All supported files (*.bvh *.obj *.kvr *.scm *.x)",
                {"hero.kvr", "ship.X", "walk.obj"}},
           Case{true, "All supported files (*.obj *.kvr *.scm)", {"hero.kvr", "walk.obj"}}}) {
         FileRequest request;
