@@ -169,6 +169,9 @@ bool CLodRecordList::CopyFrom(const CLodRecordList& other) {
 }
 
 std::uint32_t CLodRecordList::EncodeFraction(float f) {
+    if (f == 1.0f) {
+        return 0xFFFFFFFFu;
+    }
     double scaled = std::trunc(static_cast<double>(f) * FRACTION_SCALE);
     if (!std::isfinite(scaled)) {
         return 0;
