@@ -55,6 +55,12 @@ ScriptedAnswer Count(int count) {
     return answer;
 }
 
+// The line "Reduce Pol&ygons..." starts with.
+std::string MeshLine(int triangles, int vertices) {
+    return "Mesh " + std::string(GRID_PATH) + "; " + std::to_string(triangles) + " triangles, " +
+           std::to_string(vertices) + " verteces.";
+}
+
 std::string ModelLine(int triangles) {
     return "grid (LOD = " + std::to_string(triangles) + " triangles)";
 }
@@ -105,9 +111,7 @@ TEST_F(LodCommandsTest, ReducePolygonsAsksForTheCountReducesTheModelAndCanBeUndo
         ExpectSoundTriangles(frame.m_model);
         // The refresh of the shown model writes selection lines in between.
         ASSERT_GE(lines.size(), 3u) << testing::PrintToString(lines);
-        EXPECT_EQ(lines[0], "Mesh " + std::string(GRID_PATH) + "; " +
-                                std::to_string(GRID_TRIANGLES) + " triangles, " +
-                                std::to_string(GRID * GRID) + " verteces.");
+        EXPECT_EQ(lines[0], MeshLine(GRID_TRIANGLES, GRID * GRID));
         EXPECT_EQ(lines[1], "Calculating LOD reduction tables...");
         EXPECT_EQ(lines.back(), ModelLine(triangles));
         // The screen shows the reduced model, still selected.
@@ -146,9 +150,7 @@ TEST_F(LodCommandsTest, ASecondReductionWorksOnTheReducedModelAndUndoGoesBackOne
     const int firstTriangles = frame.m_model.TriangleCount();
     const std::vector<std::string> lines = Reduce(12);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "Mesh " + std::string(GRID_PATH) + "; " +
-                                 std::to_string(firstTriangles) + " triangles, " +
-                                 std::to_string(frame.m_undoModel.VertexCount()) + " verteces.");
+    EXPECT_EQ(lines.front(), MeshLine(firstTriangles, frame.m_undoModel.VertexCount()));
     EXPECT_GE(frame.m_model.TriangleCount(), 12);
     EXPECT_LE(frame.m_model.TriangleCount(), 13);
     ExpectSoundTriangles(frame.m_model);
@@ -164,10 +166,7 @@ TEST_F(LodCommandsTest, CancellingTheCountChangesNothing) {
     RunCommand(ID_MODEL_REDUCE_POLYGONS);
     EXPECT_EQ(m_prompter.Captions(), std::vector<std::string>{"Enter desired polygon count:"});
     EXPECT_EQ(DumpMesh(frame.m_model), before);
-    EXPECT_EQ(m_status.m_history,
-              std::vector<std::string>{"Mesh " + std::string(GRID_PATH) + "; " +
-                                       std::to_string(GRID_TRIANGLES) + " triangles, " +
-                                       std::to_string(GRID * GRID) + " verteces."});
+    EXPECT_EQ(m_status.m_history, std::vector<std::string>{MeshLine(GRID_TRIANGLES, GRID * GRID)});
     EXPECT_FALSE(frame.IsModified());
     EXPECT_FALSE(frame.m_commands.IsEnabled(ID_EDIT_UNDO));
 }
