@@ -44,6 +44,7 @@ bool CCollapseTables::Build() {
         m_vertexUses.assign(At(vertices), {});
         m_vertexEdges.assign(At(vertices), {});
         m_groups.assign(At(vertices), {MESH_NONE, MESH_NONE});
+        m_latestInto.assign(At(vertices), -1);
         m_edges.clear();
         m_edges.reserve(At(triangles) * 3 / 2 + 16);
 
@@ -96,7 +97,11 @@ bool CCollapseTables::Build() {
                 }
             }
         }
-        for (int edge = 0; edge < static_cast<int>(m_edges.size()); ++edge) {
+        const int edges = static_cast<int>(m_edges.size());
+        if (!m_queue.Reset(Slot(edges, 0))) {
+            return false;
+        }
+        for (int edge = 0; edge < edges; ++edge) {
             RecomputeCosts(edge);
         }
     } catch (const std::bad_alloc&) {
@@ -178,36 +183,43 @@ void CCollapseTables::UpdateFaceNormal(int triangle) {
 double CCollapseTables::CollapseCost(int edge, int direction) const {
     const Edge& e = m_edges[At(edge)];
     const Collapse collapse = Orient(edge, direction);
-    const int from = collapse.from;
-    const int to = collapse.to;
     std::span<const C3dVector> p = std::as_const(m_mesh).Vertices();
-    const double length = (p[At(to)] - p[At(from)]).Length();
+    const double length = (p[At(collapse.to)] - p[At(collapse.from)]).Length();
+    std::array<C3dVector, MAX_EDGE_USES> edgeNormals;
+    int edgeFaces = 0;
+    for (int i = 0; i < e.useCount; ++i) {
+        const int g = e.uses[At(i)];
+        if (!IsDegenerate(g)) {
+            edgeNormals[At(edgeFaces++)] = m_faceNormals[At(g)];
+        }
+    }
     double curvature = 0.0;
-    for (const Use& f : m_vertexUses[At(from)]) {
+    for (const Use& f : m_vertexUses[At(collapse.from)]) {
         if (IsDegenerate(f.triangle)) {
             continue;
         }
         const C3dVector& nf = m_faceNormals[At(f.triangle)];
         double nearest = 1.0;
-        for (int i = 0; i < e.useCount; ++i) {
-            const int g = e.uses[At(i)];
-            if (!IsDegenerate(g)) {
-                const double dot = nf.Dot(m_faceNormals[At(g)]);
-                nearest = std::min(nearest, (1.0 - dot) / 2.0);
-            }
+        for (int i = 0; i < edgeFaces; ++i) {
+            nearest = std::min(nearest, (1.0 - nf.Dot(edgeNormals[At(i)])) / 2.0);
         }
         curvature = std::max(curvature, nearest);
     }
-    double cost = curvature * length;
-    const std::vector<Use>& toUses = m_vertexUses[At(to)];
+    const double cost = curvature * length;
+    // Three times nothing is nothing: the seam search is spared when it cannot matter.
+    if (cost == 0.0) {
+        return cost;
+    }
+    const std::array<std::uint8_t, 2>& groups = m_groups[At(collapse.from)];
+    if (groups[0] != MESH_NONE && groups[1] != MESH_NONE) {
+        return cost * BORDER_FACTOR;
+    }
+    const std::vector<Use>& toUses = m_vertexUses[At(collapse.to)];
     const bool seam =
         !toUses.empty() &&
-        ChooseCollapseTexVertex(to, toUses.front().triangle, toUses.front().corner).distinct > 1;
-    const std::array<std::uint8_t, 2>& groups = m_groups[At(from)];
-    if (seam || (groups[0] != MESH_NONE && groups[1] != MESH_NONE)) {
-        cost *= BORDER_FACTOR;
-    }
-    return cost;
+        ChooseCollapseTexVertex(collapse.to, toUses.front().triangle, toUses.front().corner)
+                .distinct > 1;
+    return seam ? cost * BORDER_FACTOR : cost;
 }
 
 bool CCollapseTables::IsCollapseAllowed(int from, int to) const {
@@ -264,10 +276,15 @@ bool CCollapseTables::CollapseVertex(int from, int to) {
     return stored;
 }
 
-bool CCollapseTables::RecordCollapse(const Collapse& collapse, CLodRecordList& records) const {
-    if (!records.AddCollapse(collapse.from, collapse.to)) {
+bool CCollapseTables::RecordCollapse(const Collapse& collapse, CLodRecordList& records) {
+    // The words AddCollapse would write, with the link found in the per-vertex table.
+    const int sequence = records.BaseVertexCount() + records.RecordCount();
+    int& latest = m_latestInto[At(collapse.to)];
+    if (!records.AddRecord(collapse.from, collapse.to, sequence,
+                           latest >= 0 ? latest : collapse.to)) {
         return false;
     }
+    latest = sequence;
     const Edge& e = m_edges[At(collapse.edge)];
     for (int i = 0; i < e.useCount; ++i) {
         if (!records.AddRemovedTriangle(e.uses[At(i)])) {
@@ -379,31 +396,34 @@ void CCollapseTables::RemoveEdgeUse(int edge, int triangle) {
     --e.useCount;
     if (e.useCount == 0) {
         Kill(edge);
-    } else if (e.useCount == 2 && !e.dead) {
+    } else if (e.useCount == 2) {
         // Down from three uses: the edge may be collapsed from now on.
-        ++e.version;
         QueueEdge(edge);
     }
 }
 
 void CCollapseTables::RecomputeCosts(int edge) {
     Edge& e = m_edges[At(edge)];
-    e.cost = {CollapseCost(edge, A_INTO_B), CollapseCost(edge, B_INTO_A)};
-    ++e.version;
+    const std::array<double, 2> cost = {CollapseCost(edge, A_INTO_B), CollapseCost(edge, B_INTO_A)};
+    // Unchanged costs leave the edge's place in the queue as it was, tie-break included.
+    if (cost == e.cost) {
+        return;
+    }
+    e.cost = cost;
     QueueEdge(edge);
 }
 
 void CCollapseTables::QueueEdge(int edge) {
     const Edge& e = m_edges[At(edge)];
-    if (e.dead || e.useCount >= 3) {
-        return;
-    }
     for (int direction : {A_INTO_B, B_INTO_A}) {
         const Collapse collapse = Orient(edge, direction);
         const double cost = e.cost[At(direction)];
         // Budgets only shrink and groups stay, so a direction refused now is refused for good.
-        if (cost < NO_COLLAPSE_COST && IsCollapseAllowed(collapse.from, collapse.to)) {
-            m_queue.push({cost, NextRandom(), edge, direction, e.version});
+        if (!e.dead && e.useCount < 3 && cost < NO_COLLAPSE_COST &&
+            IsCollapseAllowed(collapse.from, collapse.to)) {
+            m_queue.Set(Slot(edge, direction), cost, NextRandom());
+        } else {
+            m_queue.Remove(Slot(edge, direction));
         }
     }
 }
@@ -413,22 +433,21 @@ void CCollapseTables::Kill(int edge) {
     if (!e.dead) {
         e.dead = true;
         e.cost = {-1.0, -1.0};
-        ++e.version;
+        m_queue.Remove(Slot(edge, A_INTO_B));
+        m_queue.Remove(Slot(edge, B_INTO_A));
     }
 }
 
 std::optional<CCollapseTables::Collapse> CCollapseTables::PickCheapestCollapse() {
-    while (!m_queue.empty()) {
-        const Candidate candidate = m_queue.top();
-        m_queue.pop();
-        const Edge& e = m_edges[At(candidate.edge)];
-        if (e.dead || e.version != candidate.version || e.useCount >= 3) {
-            continue;
-        }
-        const Collapse collapse = Orient(candidate.edge, candidate.direction);
+    // Directions whose groups ran out of budget since they were queued are dropped on the way;
+    // the one chosen stays queued until its collapse kills its edge.
+    while (!m_queue.Empty()) {
+        const int slot = m_queue.Top();
+        const Collapse collapse = Orient(slot / 2, slot % 2);
         if (IsCollapseAllowed(collapse.from, collapse.to)) {
             return collapse;
         }
+        m_queue.Remove(slot);
     }
     return std::nullopt;
 }
