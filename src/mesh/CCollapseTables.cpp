@@ -42,7 +42,11 @@ bool CCollapseTables::Build() {
         m_triangleEdges.assign(At(triangles), {-1, -1, -1});
         m_triangleMark.assign(At(triangles), 0);
         m_vertexUses.assign(At(vertices), {});
-        m_vertexEdges.assign(At(vertices), {});
+        std::size_t tableSize = 64;
+        while (tableSize < At(triangles) * 3 * 2) {
+            tableSize *= 2;
+        }
+        m_edgeTable.assign(tableSize, EdgeEntry{});
         m_groups.assign(At(vertices), {MESH_NONE, MESH_NONE});
         m_latestInto.assign(At(vertices), -1);
         m_edges.clear();
@@ -85,7 +89,7 @@ bool CCollapseTables::Build() {
                 const int a = c[At(k)];
                 const int b = c[At((k + 1) % 3)];
                 if (a != b) {
-                    int edge = FindEdge(a, b);
+                    int edge = m_edgeTable[EdgeEntryIndex(a, b)].edge;
                     if (edge < 0) {
                         edge = AddEdge(a, b);
                     }
@@ -97,6 +101,7 @@ bool CCollapseTables::Build() {
                 }
             }
         }
+        ListVertexEdges(vertices);
         const int edges = static_cast<int>(m_edges.size());
         if (!m_queue.Reset(Slot(edges, 0))) {
             return false;
@@ -132,32 +137,65 @@ bool CCollapseTables::Run(int target, CLodRecordList& records) {
     return true;
 }
 
+namespace {
+
+// Vertex indices stay below MESH_MAX_ELEMENTS, so both ends fit in one word.
+static_assert(MESH_MAX_ELEMENTS <= 1 << 15);
+
+std::int32_t EdgeKey(int a, int b) {
+    return (std::min(a, b) << 16) | std::max(a, b);
+}
+
+} // namespace
+
+std::size_t CCollapseTables::EdgeEntryIndex(int a, int b) const {
+    const std::int32_t key = EdgeKey(a, b);
+    const std::size_t mask = m_edgeTable.size() - 1;
+    std::size_t at =
+        static_cast<std::size_t>((static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 32) &
+        mask;
+    // The table has room for twice the most edges the triangles can make, so a free entry
+    // always ends the probe.
+    while (m_edgeTable[at].key != key && m_edgeTable[at].key >= 0) {
+        at = (at + 1) & mask;
+    }
+    return at;
+}
+
 int CCollapseTables::AddEdge(int a, int b) {
     const int edge = static_cast<int>(m_edges.size());
     Edge e;
     e.a = a;
     e.b = b;
     m_edges.push_back(e);
-    m_vertexEdges[At(a)].push_back(edge);
-    m_vertexEdges[At(b)].push_back(edge);
+    m_edgeTable[EdgeEntryIndex(a, b)] = {EdgeKey(a, b), edge};
     return edge;
 }
 
-int CCollapseTables::FindEdge(int a, int b) const {
-    const int vertices = static_cast<int>(m_vertexEdges.size());
-    if (a < 0 || b < 0 || a >= vertices || b >= vertices) {
-        return -1;
+void CCollapseTables::ListVertexEdges(int vertices) {
+    m_vertexEdgeStart.assign(At(vertices) + 1, 0);
+    for (const Edge& e : m_edges) {
+        ++m_vertexEdgeStart[At(e.a) + 1];
+        ++m_vertexEdgeStart[At(e.b) + 1];
     }
-    // Edges never gain ends, so the shorter of the two ends' lists holds the edge if it exists.
-    const bool fromA = m_vertexEdges[At(a)].size() <= m_vertexEdges[At(b)].size();
-    const int other = fromA ? b : a;
-    for (int edge : m_vertexEdges[At(fromA ? a : b)]) {
-        const Edge& e = m_edges[At(edge)];
-        if (e.a == other || e.b == other) {
-            return edge;
+    for (int v = 0; v < vertices; ++v) {
+        m_vertexEdgeStart[At(v) + 1] += m_vertexEdgeStart[At(v)];
+    }
+    m_vertexEdges.assign(m_edges.size() * 2, -1);
+    std::vector<int> filled(m_vertexEdgeStart.begin(), m_vertexEdgeStart.end() - 1);
+    for (int edge = 0; edge < static_cast<int>(m_edges.size()); ++edge) {
+        for (int end : {m_edges[At(edge)].a, m_edges[At(edge)].b}) {
+            m_vertexEdges[At(filled[At(end)]++)] = edge;
         }
     }
-    return -1;
+}
+
+int CCollapseTables::FindEdge(int a, int b) const {
+    const int vertices = static_cast<int>(m_vertexUses.size());
+    if (a < 0 || b < 0 || a >= vertices || b >= vertices || a == b) {
+        return -1;
+    }
+    return m_edgeTable[EdgeEntryIndex(a, b)].edge;
 }
 
 CCollapseTables::Collapse CCollapseTables::Orient(int edge, int direction) const {
@@ -315,15 +353,16 @@ void CCollapseTables::UpdateAfterCollapse(const Collapse& collapse) {
             --m_budgets[group];
         }
     }
-    for (int edge : m_vertexEdges[At(from)]) {
-        Kill(edge);
+    for (int i = m_vertexEdgeStart[At(from)]; i < m_vertexEdgeStart[At(from) + 1]; ++i) {
+        Kill(m_vertexEdges[At(i)]);
     }
 
     std::vector<Use>& fromUses = m_vertexUses[At(from)];
     for (const Use& use : fromUses) {
         UpdateFaceNormal(use.triangle);
     }
-    std::vector<int> around;
+    std::vector<int>& around = m_around;
+    around.clear();
     for (const Use& use : fromUses) {
         const std::array<int, 3>& c = m_corners[At(use.triangle)];
         for (int k = 0; k < 3; ++k) {
@@ -339,7 +378,8 @@ void CCollapseTables::UpdateAfterCollapse(const Collapse& collapse) {
     }
 
     const Edge& collapsed = m_edges[At(collapse.edge)];
-    std::vector<int> removed(collapsed.uses.begin(), collapsed.uses.begin() + collapsed.useCount);
+    std::vector<int>& removed = m_removed;
+    removed.assign(collapsed.uses.begin(), collapsed.uses.begin() + collapsed.useCount);
     // A triangle that held "from" and "to" without using the edge between them (the edge was
     // never made: collapses make none) turns degenerate too. Left in the use lists, a later
     // collapse of one of its two equal corners would make it a triangle again, spanning a vertex

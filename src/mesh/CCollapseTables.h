@@ -95,10 +95,19 @@ private:
         bool dead = false;
     };
 
+    // An entry of the table that finds an edge by its two ends: the ends as one key, -1 when
+    // the entry is free.
+    struct EdgeEntry {
+        std::int32_t key = -1;
+        std::int32_t edge = -1;
+    };
+
     bool IsDegenerate(int triangle) const;
     void UpdateFaceNormal(int triangle);
+    // The index of the entry of the edge between a and b, or of the free entry where it belongs.
+    std::size_t EdgeEntryIndex(int a, int b) const;
     int AddEdge(int a, int b);
-    void AddEdgeUse(int a, int b, int triangle);
+    void ListVertexEdges(int vertices);
     void RemoveEdgeUse(int edge, int triangle);
     void RemoveVertexUse(int vertex, int triangle);
     void RecomputeCosts(int edge);
@@ -117,7 +126,11 @@ private:
     std::vector<int> m_material;
     std::vector<C3dVector> m_faceNormals;
     std::vector<std::vector<Use>> m_vertexUses;
-    std::vector<std::vector<int>> m_vertexEdges;
+    std::vector<EdgeEntry> m_edgeTable; // open addressing, a power of two in size
+    // The edges of every vertex: those of vertex v are m_vertexEdges[m_vertexEdgeStart[v] ..
+    // m_vertexEdgeStart[v + 1]). Edges never gain ends, so the lists are made once.
+    std::vector<int> m_vertexEdgeStart;
+    std::vector<int> m_vertexEdges;
     std::vector<std::array<int, 3>> m_triangleEdges;
     std::vector<Edge> m_edges;
     std::vector<std::array<std::uint8_t, 2>> m_groups;
@@ -128,6 +141,9 @@ private:
     // Per vertex, the sequence value of the latest record that merged into it; -1 for none. It
     // spares the record list its walk back through every earlier record.
     std::vector<int> m_latestInto;
+    // Scratch lists of one update, kept to spare an allocation per collapse.
+    std::vector<int> m_around;
+    std::vector<int> m_removed;
     std::uint32_t m_stamp = 0;
     std::uint64_t m_random = 0;
 };
