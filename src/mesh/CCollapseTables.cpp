@@ -42,8 +42,13 @@ bool CCollapseTables::Build() {
         m_triangleEdges.assign(At(triangles), {-1, -1, -1});
         m_triangleMark.assign(At(triangles), 0);
         m_vertexUses.assign(At(vertices), {});
-        m_vertexEdges.assign(At(vertices), {});
+        std::size_t tableSize = 64;
+        while (tableSize < At(triangles) * 3 * 2) {
+            tableSize *= 2;
+        }
+        m_edgeTable.assign(tableSize, EdgeEntry{});
         m_groups.assign(At(vertices), {MESH_NONE, MESH_NONE});
+        m_latestInto.assign(At(vertices), -1);
         m_edges.clear();
         m_edges.reserve(At(triangles) * 3 / 2 + 16);
 
@@ -84,7 +89,7 @@ bool CCollapseTables::Build() {
                 const int a = c[At(k)];
                 const int b = c[At((k + 1) % 3)];
                 if (a != b) {
-                    int edge = FindEdge(a, b);
+                    int edge = m_edgeTable[EdgeEntryIndex(a, b)].edge;
                     if (edge < 0) {
                         edge = AddEdge(a, b);
                     }
@@ -96,7 +101,12 @@ bool CCollapseTables::Build() {
                 }
             }
         }
-        for (int edge = 0; edge < static_cast<int>(m_edges.size()); ++edge) {
+        ListVertexEdges(vertices);
+        const int edges = static_cast<int>(m_edges.size());
+        if (!m_queue.Reset(Slot(edges, 0))) {
+            return false;
+        }
+        for (int edge = 0; edge < edges; ++edge) {
             RecomputeCosts(edge);
         }
     } catch (const std::bad_alloc&) {
@@ -127,32 +137,65 @@ bool CCollapseTables::Run(int target, CLodRecordList& records) {
     return true;
 }
 
+namespace {
+
+// Vertex indices stay below MESH_MAX_ELEMENTS, so both ends fit in one word.
+static_assert(MESH_MAX_ELEMENTS <= 1 << 15);
+
+std::int32_t EdgeKey(int a, int b) {
+    return (std::min(a, b) << 16) | std::max(a, b);
+}
+
+} // namespace
+
+std::size_t CCollapseTables::EdgeEntryIndex(int a, int b) const {
+    const std::int32_t key = EdgeKey(a, b);
+    const std::size_t mask = m_edgeTable.size() - 1;
+    std::size_t at =
+        static_cast<std::size_t>((static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 32) &
+        mask;
+    // The table has room for twice the most edges the triangles can make, so a free entry
+    // always ends the probe.
+    while (m_edgeTable[at].key != key && m_edgeTable[at].key >= 0) {
+        at = (at + 1) & mask;
+    }
+    return at;
+}
+
 int CCollapseTables::AddEdge(int a, int b) {
     const int edge = static_cast<int>(m_edges.size());
     Edge e;
     e.a = a;
     e.b = b;
     m_edges.push_back(e);
-    m_vertexEdges[At(a)].push_back(edge);
-    m_vertexEdges[At(b)].push_back(edge);
+    m_edgeTable[EdgeEntryIndex(a, b)] = {EdgeKey(a, b), edge};
     return edge;
 }
 
-int CCollapseTables::FindEdge(int a, int b) const {
-    const int vertices = static_cast<int>(m_vertexEdges.size());
-    if (a < 0 || b < 0 || a >= vertices || b >= vertices) {
-        return -1;
+void CCollapseTables::ListVertexEdges(int vertices) {
+    m_vertexEdgeStart.assign(At(vertices) + 1, 0);
+    for (const Edge& e : m_edges) {
+        ++m_vertexEdgeStart[At(e.a) + 1];
+        ++m_vertexEdgeStart[At(e.b) + 1];
     }
-    // Edges never gain ends, so the shorter of the two ends' lists holds the edge if it exists.
-    const bool fromA = m_vertexEdges[At(a)].size() <= m_vertexEdges[At(b)].size();
-    const int other = fromA ? b : a;
-    for (int edge : m_vertexEdges[At(fromA ? a : b)]) {
-        const Edge& e = m_edges[At(edge)];
-        if (e.a == other || e.b == other) {
-            return edge;
+    for (int v = 0; v < vertices; ++v) {
+        m_vertexEdgeStart[At(v) + 1] += m_vertexEdgeStart[At(v)];
+    }
+    m_vertexEdges.assign(m_edges.size() * 2, -1);
+    std::vector<int> filled(m_vertexEdgeStart.begin(), m_vertexEdgeStart.end() - 1);
+    for (int edge = 0; edge < static_cast<int>(m_edges.size()); ++edge) {
+        for (int end : {m_edges[At(edge)].a, m_edges[At(edge)].b}) {
+            m_vertexEdges[At(filled[At(end)]++)] = edge;
         }
     }
-    return -1;
+}
+
+int CCollapseTables::FindEdge(int a, int b) const {
+    const int vertices = static_cast<int>(m_vertexUses.size());
+    if (a < 0 || b < 0 || a >= vertices || b >= vertices || a == b) {
+        return -1;
+    }
+    return m_edgeTable[EdgeEntryIndex(a, b)].edge;
 }
 
 CCollapseTables::Collapse CCollapseTables::Orient(int edge, int direction) const {
@@ -178,36 +221,43 @@ void CCollapseTables::UpdateFaceNormal(int triangle) {
 double CCollapseTables::CollapseCost(int edge, int direction) const {
     const Edge& e = m_edges[At(edge)];
     const Collapse collapse = Orient(edge, direction);
-    const int from = collapse.from;
-    const int to = collapse.to;
     std::span<const C3dVector> p = std::as_const(m_mesh).Vertices();
-    const double length = (p[At(to)] - p[At(from)]).Length();
+    const double length = (p[At(collapse.to)] - p[At(collapse.from)]).Length();
+    std::array<C3dVector, MAX_EDGE_USES> edgeNormals;
+    int edgeFaces = 0;
+    for (int i = 0; i < e.useCount; ++i) {
+        const int g = e.uses[At(i)];
+        if (!IsDegenerate(g)) {
+            edgeNormals[At(edgeFaces++)] = m_faceNormals[At(g)];
+        }
+    }
     double curvature = 0.0;
-    for (const Use& f : m_vertexUses[At(from)]) {
+    for (const Use& f : m_vertexUses[At(collapse.from)]) {
         if (IsDegenerate(f.triangle)) {
             continue;
         }
         const C3dVector& nf = m_faceNormals[At(f.triangle)];
         double nearest = 1.0;
-        for (int i = 0; i < e.useCount; ++i) {
-            const int g = e.uses[At(i)];
-            if (!IsDegenerate(g)) {
-                const double dot = nf.Dot(m_faceNormals[At(g)]);
-                nearest = std::min(nearest, (1.0 - dot) / 2.0);
-            }
+        for (int i = 0; i < edgeFaces; ++i) {
+            nearest = std::min(nearest, (1.0 - nf.Dot(edgeNormals[At(i)])) / 2.0);
         }
         curvature = std::max(curvature, nearest);
     }
-    double cost = curvature * length;
-    const std::vector<Use>& toUses = m_vertexUses[At(to)];
+    const double cost = curvature * length;
+    // Three times nothing is nothing: the seam search is spared when it cannot matter.
+    if (cost == 0.0) {
+        return cost;
+    }
+    const std::array<std::uint8_t, 2>& groups = m_groups[At(collapse.from)];
+    if (groups[0] != MESH_NONE && groups[1] != MESH_NONE) {
+        return cost * BORDER_FACTOR;
+    }
+    const std::vector<Use>& toUses = m_vertexUses[At(collapse.to)];
     const bool seam =
         !toUses.empty() &&
-        ChooseCollapseTexVertex(to, toUses.front().triangle, toUses.front().corner).distinct > 1;
-    const std::array<std::uint8_t, 2>& groups = m_groups[At(from)];
-    if (seam || (groups[0] != MESH_NONE && groups[1] != MESH_NONE)) {
-        cost *= BORDER_FACTOR;
-    }
-    return cost;
+        ChooseCollapseTexVertex(collapse.to, toUses.front().triangle, toUses.front().corner)
+                .distinct > 1;
+    return seam ? cost * BORDER_FACTOR : cost;
 }
 
 bool CCollapseTables::IsCollapseAllowed(int from, int to) const {
@@ -264,10 +314,15 @@ bool CCollapseTables::CollapseVertex(int from, int to) {
     return stored;
 }
 
-bool CCollapseTables::RecordCollapse(const Collapse& collapse, CLodRecordList& records) const {
-    if (!records.AddCollapse(collapse.from, collapse.to)) {
+bool CCollapseTables::RecordCollapse(const Collapse& collapse, CLodRecordList& records) {
+    // The words AddCollapse would write, with the link found in the per-vertex table.
+    const int sequence = records.BaseVertexCount() + records.RecordCount();
+    int& latest = m_latestInto[At(collapse.to)];
+    if (!records.AddRecord(collapse.from, collapse.to, sequence,
+                           latest >= 0 ? latest : collapse.to)) {
         return false;
     }
+    latest = sequence;
     const Edge& e = m_edges[At(collapse.edge)];
     for (int i = 0; i < e.useCount; ++i) {
         if (!records.AddRemovedTriangle(e.uses[At(i)])) {
@@ -298,15 +353,16 @@ void CCollapseTables::UpdateAfterCollapse(const Collapse& collapse) {
             --m_budgets[group];
         }
     }
-    for (int edge : m_vertexEdges[At(from)]) {
-        Kill(edge);
+    for (int i = m_vertexEdgeStart[At(from)]; i < m_vertexEdgeStart[At(from) + 1]; ++i) {
+        Kill(m_vertexEdges[At(i)]);
     }
 
     std::vector<Use>& fromUses = m_vertexUses[At(from)];
     for (const Use& use : fromUses) {
         UpdateFaceNormal(use.triangle);
     }
-    std::vector<int> around;
+    std::vector<int>& around = m_around;
+    around.clear();
     for (const Use& use : fromUses) {
         const std::array<int, 3>& c = m_corners[At(use.triangle)];
         for (int k = 0; k < 3; ++k) {
@@ -322,7 +378,8 @@ void CCollapseTables::UpdateAfterCollapse(const Collapse& collapse) {
     }
 
     const Edge& collapsed = m_edges[At(collapse.edge)];
-    std::vector<int> removed(collapsed.uses.begin(), collapsed.uses.begin() + collapsed.useCount);
+    std::vector<int>& removed = m_removed;
+    removed.assign(collapsed.uses.begin(), collapsed.uses.begin() + collapsed.useCount);
     // A triangle that held "from" and "to" without using the edge between them (the edge was
     // never made: collapses make none) turns degenerate too. Left in the use lists, a later
     // collapse of one of its two equal corners would make it a triangle again, spanning a vertex
@@ -379,31 +436,34 @@ void CCollapseTables::RemoveEdgeUse(int edge, int triangle) {
     --e.useCount;
     if (e.useCount == 0) {
         Kill(edge);
-    } else if (e.useCount == 2 && !e.dead) {
+    } else if (e.useCount == 2) {
         // Down from three uses: the edge may be collapsed from now on.
-        ++e.version;
         QueueEdge(edge);
     }
 }
 
 void CCollapseTables::RecomputeCosts(int edge) {
     Edge& e = m_edges[At(edge)];
-    e.cost = {CollapseCost(edge, A_INTO_B), CollapseCost(edge, B_INTO_A)};
-    ++e.version;
+    const std::array<double, 2> cost = {CollapseCost(edge, A_INTO_B), CollapseCost(edge, B_INTO_A)};
+    // Unchanged costs leave the edge's place in the queue as it was, tie-break included.
+    if (cost == e.cost) {
+        return;
+    }
+    e.cost = cost;
     QueueEdge(edge);
 }
 
 void CCollapseTables::QueueEdge(int edge) {
     const Edge& e = m_edges[At(edge)];
-    if (e.dead || e.useCount >= 3) {
-        return;
-    }
     for (int direction : {A_INTO_B, B_INTO_A}) {
         const Collapse collapse = Orient(edge, direction);
         const double cost = e.cost[At(direction)];
         // Budgets only shrink and groups stay, so a direction refused now is refused for good.
-        if (cost < NO_COLLAPSE_COST && IsCollapseAllowed(collapse.from, collapse.to)) {
-            m_queue.push({cost, NextRandom(), edge, direction, e.version});
+        if (!e.dead && e.useCount < 3 && cost < NO_COLLAPSE_COST &&
+            IsCollapseAllowed(collapse.from, collapse.to)) {
+            m_queue.Set(Slot(edge, direction), cost, NextRandom());
+        } else {
+            m_queue.Remove(Slot(edge, direction));
         }
     }
 }
@@ -413,22 +473,21 @@ void CCollapseTables::Kill(int edge) {
     if (!e.dead) {
         e.dead = true;
         e.cost = {-1.0, -1.0};
-        ++e.version;
+        m_queue.Remove(Slot(edge, A_INTO_B));
+        m_queue.Remove(Slot(edge, B_INTO_A));
     }
 }
 
 std::optional<CCollapseTables::Collapse> CCollapseTables::PickCheapestCollapse() {
-    while (!m_queue.empty()) {
-        const Candidate candidate = m_queue.top();
-        m_queue.pop();
-        const Edge& e = m_edges[At(candidate.edge)];
-        if (e.dead || e.version != candidate.version || e.useCount >= 3) {
-            continue;
-        }
-        const Collapse collapse = Orient(candidate.edge, candidate.direction);
+    // Directions whose groups ran out of budget since they were queued are dropped on the way;
+    // the one chosen stays queued until its collapse kills its edge.
+    while (!m_queue.Empty()) {
+        const int slot = m_queue.Top();
+        const Collapse collapse = Orient(slot / 2, slot % 2);
         if (IsCollapseAllowed(collapse.from, collapse.to)) {
             return collapse;
         }
+        m_queue.Remove(slot);
     }
     return std::nullopt;
 }

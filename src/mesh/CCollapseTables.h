@@ -19,11 +19,11 @@
 // run).
 
 #include "kit/C3dVector.h"
+#include "mesh/CCollapseQueue.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <queue>
 #include <vector>
 
 class CLodRecordList;
@@ -67,7 +67,8 @@ public:
     // Whether the vertex groups and their budgets let "from" be collapsed into "to".
     bool IsCollapseAllowed(int from, int to) const;
     // The cheapest allowed collapse of a live edge with fewer than three uses, at random among
-    // equal costs; none when nothing costs less than 1000000.
+    // equal costs; none when nothing costs less than 1000000. Until a collapse is made, asking
+    // again gives the same answer.
     std::optional<Collapse> PickCheapestCollapse();
     // For a corner (triangle, corner) that moves to "to": the single texture vertex that the
     // corners of "to" in triangles of the same material use, else the corner's own one.
@@ -76,7 +77,7 @@ public:
     // when the mesh refuses a corner.
     bool CollapseVertex(int from, int to);
     // Appends the record of a collapse just made. False when the list cannot grow.
-    bool RecordCollapse(const Collapse& collapse, CLodRecordList& records) const;
+    bool RecordCollapse(const Collapse& collapse, CLodRecordList& records);
     // Brings budgets, edges, normals, costs and uses up to date after a collapse.
     void UpdateAfterCollapse(const Collapse& collapse);
 
@@ -92,30 +93,29 @@ private:
         std::array<int, MAX_EDGE_USES> uses{};
         std::array<double, 2> cost{-1.0, -1.0};
         bool dead = false;
-        // Bumped whenever the edge's costs or eligibility change; queued candidates that carry
-        // an older version are stale.
-        std::uint32_t version = 0;
     };
-    struct Candidate {
-        double cost;
-        std::uint64_t tieBreak;
-        int edge;
-        int direction;
-        std::uint32_t version;
-        bool operator>(const Candidate& other) const {
-            return cost != other.cost ? cost > other.cost : tieBreak > other.tieBreak;
-        }
+
+    // An entry of the table that finds an edge by its two ends: the ends as one key, -1 when
+    // the entry is free.
+    struct EdgeEntry {
+        std::int32_t key = -1;
+        std::int32_t edge = -1;
     };
 
     bool IsDegenerate(int triangle) const;
     void UpdateFaceNormal(int triangle);
+    // The index of the entry of the edge between a and b, or of the free entry where it belongs.
+    std::size_t EdgeEntryIndex(int a, int b) const;
     int AddEdge(int a, int b);
-    void AddEdgeUse(int a, int b, int triangle);
+    void ListVertexEdges(int vertices);
     void RemoveEdgeUse(int edge, int triangle);
     void RemoveVertexUse(int vertex, int triangle);
     void RecomputeCosts(int edge);
+    // Puts the edge's directions in the queue with their costs, or takes out those that cannot
+    // be collapsed.
     void QueueEdge(int edge);
     void Kill(int edge);
+    static int Slot(int edge, int direction) { return 2 * edge + direction; }
     std::uint64_t NextRandom();
 
     CMesh& m_mesh;
@@ -126,14 +126,24 @@ private:
     std::vector<int> m_material;
     std::vector<C3dVector> m_faceNormals;
     std::vector<std::vector<Use>> m_vertexUses;
-    std::vector<std::vector<int>> m_vertexEdges;
+    std::vector<EdgeEntry> m_edgeTable; // open addressing, a power of two in size
+    // The edges of every vertex: those of vertex v are m_vertexEdges[m_vertexEdgeStart[v] ..
+    // m_vertexEdgeStart[v + 1]). Edges never gain ends, so the lists are made once.
+    std::vector<int> m_vertexEdgeStart;
+    std::vector<int> m_vertexEdges;
     std::vector<std::array<int, 3>> m_triangleEdges;
     std::vector<Edge> m_edges;
     std::vector<std::array<std::uint8_t, 2>> m_groups;
     std::array<std::uint16_t, 256> m_budgets{};
-    std::priority_queue<Candidate, std::vector<Candidate>, std::greater<Candidate>> m_queue;
+    CCollapseQueue m_queue;
     // Marks of triangles already in a use list, by stamp, so merging lists needs no search.
     std::vector<std::uint32_t> m_triangleMark;
+    // Per vertex, the sequence value of the latest record that merged into it; -1 for none. It
+    // spares the record list its walk back through every earlier record.
+    std::vector<int> m_latestInto;
+    // Scratch lists of one update, kept to spare an allocation per collapse.
+    std::vector<int> m_around;
+    std::vector<int> m_removed;
     std::uint32_t m_stamp = 0;
     std::uint64_t m_random = 0;
 };

@@ -123,27 +123,20 @@ std::vector<C3dVector> CMesh::FaceNormals() const {
 }
 
 bool CMesh::WeldCoincidentVertices() {
-    // Each vertex s is paired once, with the lowest earlier vertex at its place in its groups.
-    const CPositionGrid grid(Vertices());
+    // Each vertex s is paired once, with the lowest earlier vertex at its place in its groups;
+    // the coincident pairs come in ascending order of r, so the first found is the lowest.
+    std::vector<int> partner(Size(m_vertexCount), -1);
     std::vector<std::pair<int, int>> pairs;
-    std::vector<int> near;
-    for (int s = 0; s < m_vertexCount; ++s) {
-        grid.FindCoincident(m_vertices[Size(s)], near);
-        for (int r : near) {
-            if (r >= s) {
-                break;
-            }
-            if (m_vertexGroup1[Size(r)] == m_vertexGroup1[Size(s)] &&
-                m_vertexGroup2[Size(r)] == m_vertexGroup2[Size(s)]) {
-                pairs.emplace_back(r, s);
-                break;
-            }
+    for (const auto& [r, s] : CPositionGrid(Vertices()).CoincidentPairs()) {
+        if (partner[Size(s)] < 0 && m_vertexGroup1[Size(r)] == m_vertexGroup1[Size(s)] &&
+            m_vertexGroup2[Size(r)] == m_vertexGroup2[Size(s)]) {
+            partner[Size(s)] = r;
+            pairs.emplace_back(r, s);
         }
     }
     if (pairs.empty()) {
         return false;
     }
-    std::sort(pairs.begin(), pairs.end());
     // A triangle gains a corner s only when a later pair welds onto s, after s itself was
     // welded, so the triangles that held s at the start are all that each pair must visit.
     std::vector<std::vector<int>> trianglesOf(Size(m_vertexCount));
