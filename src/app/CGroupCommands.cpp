@@ -358,7 +358,7 @@ void OnIsolate(CMainFrame& frame) {
     }
     FinishModelEdit(frame, false);
     SelectIsolated(frame, *kind, group);
-    frame.ShowStatus("%s (LOD = %d triangles)", model.ObjectName().c_str(), model.TriangleCount());
+    frame.ShowModelStatus();
     frame.UpdateSelectionDisplay();
 }
 

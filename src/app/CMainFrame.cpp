@@ -4,6 +4,7 @@
 #include "app/CControlCommands.h"
 #include "app/CEditModeCommands.h"
 #include "app/CGroupCommands.h"
+#include "app/CLodCommands.h"
 #include "app/CPlaybackCommands.h"
 #include "app/CSkeletonCommands.h"
 #include "kit/C3dDirLight.h"
@@ -160,6 +161,7 @@ void CMainFrame::BindCommands() {
     BindEditModeCommands(*this);
     BindSkeletonCommands(*this);
     BindGroupCommands(*this);
+    BindLodCommands(*this);
     BindAnimationCommands(*this);
     BindControlCommands(*this);
     BindPlaybackCommands(*this);
@@ -434,6 +436,10 @@ void CMainFrame::ShowFrameStatus() {
         }
     }
     RequestRedraw();
+}
+
+void CMainFrame::ShowModelStatus() {
+    ShowStatus("%s (LOD = %d triangles)", m_model.ObjectName().c_str(), m_model.TriangleCount());
 }
 
 bool CMainFrame::SnapshotForUndo() {

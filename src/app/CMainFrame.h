@@ -217,6 +217,9 @@ public:
     // while the posed shape is shown "<animation path> frame F (LOD = T triangles[, face part])",
     // otherwise "<object name> (LOD = T triangles[, face part])". Asks for a redraw.
     void ShowFrameStatus();
+    // The line an edit that changes the triangle count ends with: "<object name> (LOD = <T>
+    // triangles)".
+    void ShowModelStatus();
 
     // Sets the camera to preset view (0 front .. 5 under; others act as front) at the current
     // distance, looking at the framed centre; an orbit ends.

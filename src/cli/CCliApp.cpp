@@ -1,5 +1,6 @@
 #include "cli/CCliApp.h"
 
+#include "app/CLodCommands.h"
 #include "cli/CCliAnimation.h"
 #include "cli/CCliOptions.h"
 #include "cli/CCliSession.h"
@@ -43,21 +44,53 @@ int Info(const CliOptions& options, std::ostream& out, std::ostream& err) {
     return CCliApp::EXIT_OK;
 }
 
-int Convert(const CliOptions& options, std::ostream& out, std::ostream& err) {
-    CCliSession session(options.answers, err);
-    const std::string& in = options.files[0];
-    const std::string& to = options.files[1];
-    if (!session.IsReady() || !Import(session, in, err)) {
-        return CCliApp::EXIT_REFUSED;
-    }
+// Saves the session's model as `to`; the written path, or none after saying on err why not.
+std::optional<std::string> Save(CCliSession& session, const std::string& to, std::ostream& err) {
     MeshIoFailure failure;
     std::optional<std::string> written = session.Frame().SaveModel(to, &failure);
     if (!written) {
         err << "quorvane-cli: could not write '" << FileName(to)
             << "': " << (failure.Cancelled() ? "the model has no vertices" : failure.reason)
             << "\n";
+    }
+    return written;
+}
+
+int Convert(const CliOptions& options, std::ostream& out, std::ostream& err) {
+    CCliSession session(options.answers, err);
+    if (!session.IsReady() || !Import(session, options.files[0], err)) {
         return CCliApp::EXIT_REFUSED;
     }
+    std::optional<std::string> written = Save(session, options.files[1], err);
+    if (!written) {
+        return CCliApp::EXIT_REFUSED;
+    }
+    out << "wrote " << *written << "\n";
+    return CCliApp::EXIT_OK;
+}
+
+// The polygon count dialog's question is answered by --triangles, which the command needs.
+int Reduce(const CliOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.triangles < 0) {
+        err << "quorvane-cli: reduce needs --triangles N\n";
+        return CCliApp::EXIT_USAGE;
+    }
+    CCliSession session(options.answers, err);
+    const std::string& in = options.files[0];
+    if (!session.IsReady() || !Import(session, in, err)) {
+        return CCliApp::EXIT_REFUSED;
+    }
+    if (!ReducePolygons(session.Frame(), options.triangles)) {
+        err << "quorvane-cli: could not reduce '" << FileName(in)
+            << "': the collapse records could not be computed\n";
+        return CCliApp::EXIT_REFUSED;
+    }
+    const std::string& to = options.files[1];
+    std::optional<std::string> written = Save(session, to, err);
+    if (!written) {
+        return CCliApp::EXIT_REFUSED;
+    }
+    PrintMeshReport(session.Frame().m_model, FormatName(to), out);
     out << "wrote " << *written << "\n";
     return CCliApp::EXIT_OK;
 }
@@ -71,6 +104,7 @@ struct CliCommand {
 const CliCommand COMMANDS[] = {
     {"info", 1, Info},
     {"convert", 2, Convert},
+    {"reduce", 2, Reduce},
     {"skeleton", 1, RunSkeletonCommand},
     {"animation", 1, RunAnimationCommand},
 };
@@ -119,6 +153,9 @@ void CCliApp::PrintUsage(std::ostream& out) {
            "      import FILE as body parts and describe the model\n"
            "  convert IN OUT [--object K | --all] [--mesh-name NAME]\n"
            "      import IN as body parts and save it as OUT (the type follows OUT's extension)\n"
+           "  reduce IN OUT --triangles N [--object K | --all] [--mesh-name NAME]\n"
+           "      import IN as body parts, reduce it to N triangles (or as near as its collapses\n"
+           "      go) by its collapse records, save it as OUT and describe the result\n"
            "  skeleton FILE [--frame K]\n"
            "      import the skeleton of FILE in the pose of frame K and list its joints\n"
            "  animation FILE [--sequence S] [--pose MODEL [--frame F] --out OUT]\n"

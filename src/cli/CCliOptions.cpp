@@ -57,6 +57,9 @@ bool TakeOption(const std::vector<std::string>& args, std::size_t& i, CliOptions
     if (name == "--pose") {
         return TakeValue(args, i, options.poseModel, error);
     }
+    if (name == "--triangles") {
+        return TakeCount(args, i, options.triangles, error);
+    }
     if (name == "--out") {
         return TakeValue(args, i, options.out, error);
     }

@@ -15,6 +15,7 @@ struct CliOptions {
     bool frameGiven = false; // --frame
     std::string poseModel;   // --pose MODEL
     std::string out;         // --out OUT
+    int triangles = -1;      // --triangles N; -1 when not given
 };
 
 // Parses args (without the program name). On a usage error returns none and says why in error.

@@ -169,6 +169,13 @@ bool CLodRecordList::CopyFrom(const CLodRecordList& other) {
 }
 
 std::uint32_t CLodRecordList::EncodeFraction(float f) {
+    if (f == 1.0f) {
+        return 0xFFFFFFFFu;
+    }
+    if (f >= 0.0f && f < 1.0f) {
+        // The usual case, texture coordinates inside the texture: the product fits as it is.
+        return static_cast<std::uint32_t>(static_cast<double>(f) * FRACTION_SCALE);
+    }
     double scaled = std::trunc(static_cast<double>(f) * FRACTION_SCALE);
     if (!std::isfinite(scaled)) {
         return 0;

@@ -76,7 +76,9 @@ public:
     // Copies every word and member; false (this list unchanged) when memory runs out.
     bool CopyFrom(const CLodRecordList& other);
 
-    // The low 32 bits of f x 2^32 truncated toward zero: only the fraction survives, 1.0 gives 0.
+    // The low 32 bits of f x 2^32 truncated toward zero: only the fraction survives, except that
+    // 1.0 gives the largest fraction (0xFFFFFFFF), so a corner on the right or bottom edge of a
+    // texture stays there instead of moving to the opposite edge.
     static std::uint32_t EncodeFraction(float f);
     static float DecodeFraction(std::uint32_t word);
 

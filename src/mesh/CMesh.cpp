@@ -186,6 +186,11 @@ bool CMesh::RemoveElements(CornerKind kind, const std::vector<bool>& removed) {
     // One pass over the triangles renumbers every corner by the elements removed below it,
     // which is what removing them one at a time from the highest down would give.
     const int removedTotal = count - kept;
+    if (removedTotal > 0) {
+        // Collapse records name elements by number; after a renumbering they would replay
+        // against the wrong ones.
+        m_lodRecords.Clear();
+    }
     auto renumber = [&](int corner) {
         if (corner < 0) {
             return corner;
@@ -257,6 +262,10 @@ void CMesh::RemoveTriangles(const std::vector<bool>& removed) {
         ++kept;
     }
     std::fill(m_triangleGroup.begin() + kept, m_triangleGroup.begin() + m_triangleCount, NONE_BYTE);
+    if (kept < m_triangleCount) {
+        // Collapse records name triangles by number: renumbered, they are no longer valid.
+        m_lodRecords.Clear();
+    }
     m_triangleCount = kept;
     WriteEndMarkers();
 }

@@ -292,6 +292,42 @@ public:
     // no element, the wedges exceed MESH_MAX_ELEMENTS, memory runs out, or source is this mesh.
     bool UnifyVertices(const CMesh& source, std::vector<int>& origin);
 
+    // Level of detail. Collapse records are valid only for the numbering of vertices and
+    // triangles they were computed on: every edit that removes elements (and so renumbers the
+    // rest) discards them, and so does a weld.
+
+    // WeldCoincidentVertices, DeleteDegenerateTriangles, then RemoveUnusedElements, whose
+    // result is returned.
+    bool CleanMesh();
+    // Welds every vertex s to the lowest vertex r < s that lies closer than
+    // MESH_COINCIDENT_DISTANCE and has the same first and the same second vertex group (so
+    // coincident vertices of different body parts stay apart): in every triangle the first
+    // corner equal to s becomes r, pairs taken in order of r, then s. Returns whether a corner
+    // changed; a change discards the collapse records.
+    bool WeldCoincidentVertices();
+    // Deletes every triangle with two equal vertex corners; returns whether there was one.
+    bool DeleteDegenerateTriangles();
+    // FaceNormal of every triangle, (0, 0, 0) for one whose corners name no vertex.
+    std::vector<C3dVector> FaceNormals() const;
+    // Replaces the collapse records by those of reducing this mesh towards `target` triangles:
+    // nothing to do when target is at least the triangle count; otherwise CleanMesh, then the
+    // cheapest allowed collapses one by one (the mesh is collapsed as they are recorded), then
+    // CleanMesh again, which keeps the records just made. The records name the vertices and
+    // triangles of the mesh after the first CleanMesh, whose vertex count becomes the base
+    // vertex count. False, with the list empty, when memory runs out.
+    bool ComputeCollapseRecords(int target);
+    // True at once when the mesh has collapse records. Otherwise CleanMesh, then the records of
+    // the whole reduction (ComputeCollapseRecords (0)) computed on a copy, so this mesh keeps its
+    // triangles. False when memory runs out.
+    bool EnsureLodRecords();
+    // EnsureLodRecords, then replays the records from the first until `target` triangles remain
+    // or the next record would leave fewer (the result is the reachable count closest to target
+    // from above, or the end of the list), deletes the triangles the replay made degenerate and
+    // the elements no longer used, and discards the records (they no longer fit the numbering).
+    // A texture table that is full keeps a corner's old texture vertex. False when memory runs
+    // out.
+    virtual bool ReduceToTriangles(int target);
+
     // Geometry. Positions closer than MESH_COINCIDENT_DISTANCE are coincident; a triangle is
     // degenerate when two of its vertex corners are equal.
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 // Two positions closer than this are coincident.
@@ -26,6 +27,9 @@ public:
     // Indices of the points coincident with `position`, ascending. A point with a coordinate
     // that is not finite is coincident with nothing, itself included, as the distance test says.
     void FindCoincident(const C3dVector& position, std::vector<int>& out) const;
+    // Every pair of coincident points (i, j) with i < j, in ascending order of i, then j: one
+    // sweep over the cells, faster than asking for each point.
+    std::vector<std::pair<int, int>> CoincidentPairs() const;
 
 private:
     using Cell = std::array<std::int64_t, 3>;
@@ -35,6 +39,12 @@ private:
     };
 
     static bool CellOf(const C3dVector& position, Cell& cell);
+    // Cell order and equality, spelt out: the array operators compare through memcmp, which
+    // costs more than the search itself.
+    static bool Less(const Cell& a, const Cell& b);
+    static bool Same(const Cell& a, const Cell& b) {
+        return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+    }
 
     std::span<const C3dVector> m_points;
     std::vector<Entry> m_entries; // sorted by cell, then index

@@ -321,3 +321,7 @@ void CSectionedMesh::EnsureDefaults() {
         CMesh::EnsureDefaults();
     }
 }
+
+bool CSectionedMesh::ReduceToTriangles(int target) {
+    return !m_sectioned && CMesh::ReduceToTriangles(target);
+}

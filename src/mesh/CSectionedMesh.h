@@ -82,6 +82,9 @@ public:
     bool EmptyTriGroup(CPrompter& prompter, int group, bool toNone) override;
     bool AssignDefaultTriGroup(CPrompter& prompter, const char* name) override;
     void EnsureDefaults() override;
+    // Refused (false, nothing changed) while sectioned: the collapse records name the model's
+    // elements, not the sections'.
+    bool ReduceToTriangles(int target) override;
 
 protected:
     bool RemoveElements(CornerKind kind, const std::vector<bool>& removed) override;

@@ -101,7 +101,7 @@ TEST(LodRecordList, CopyContinuesWhereTheSourceStopped) {
     EXPECT_EQ(source.RecordCount(), 1);
 }
 
-TEST(LodRecordList, FractionsKeepOnlyTheFractionalPart) {
+TEST(LodRecordList, FractionsKeepOnlyTheFractionalPartButOneStaysAtTheEdge) {
     struct Case {
         float value;
         std::uint32_t word;
@@ -110,7 +110,8 @@ TEST(LodRecordList, FractionsKeepOnlyTheFractionalPart) {
         {0.0f, 0},
         {0.5f, 1u << 31},
         {0.25f, 1u << 30},
-        {1.0f, 0},
+        {1.0f, 0xFFFFFFFFu},
+        {2.0f, 0},
         {1.75f, 3u << 30},
         {-0.25f, 3u << 30},
         {1e30f, 0},
@@ -120,7 +121,8 @@ TEST(LodRecordList, FractionsKeepOnlyTheFractionalPart) {
     for (const Case& c : cases) {
         EXPECT_EQ(CLodRecordList::EncodeFraction(c.value), c.word) << c.value;
     }
-    EXPECT_EQ(CLodRecordList::DecodeFraction(CLodRecordList::EncodeFraction(1.0f)), 0.0f);
+    // The largest fraction reads back as 1.0 in single precision: an edge corner stays put.
+    EXPECT_EQ(CLodRecordList::DecodeFraction(CLodRecordList::EncodeFraction(1.0f)), 1.0f);
     EXPECT_EQ(CLodRecordList::DecodeFraction(3u << 30), 0.75f);
     // Truncation toward zero: the largest float below 1 keeps all of its bits.
     EXPECT_EQ(CLodRecordList::EncodeFraction(std::nextafter(1.0f, 0.0f)), 0xFFFFFF00u);

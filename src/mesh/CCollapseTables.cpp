@@ -1,0 +1,501 @@
+#include "mesh/CCollapseTables.h"
+
+#include "mesh/CLodRecordList.h"
+#include "mesh/CMesh.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <span>
+#include <utility>
+
+namespace {
+
+// Directions at or above this cost are never taken.
+constexpr double NO_COLLAPSE_COST = 1000000.0;
+// A collapse across a texture seam or away from a skin border costs this many times more.
+constexpr double BORDER_FACTOR = 3.0;
+// A group keeps at least this many of its vertices.
+constexpr int GROUP_KEEPS = 8;
+
+std::size_t At(int index) {
+    return static_cast<std::size_t>(index);
+}
+
+} // namespace
+
+CCollapseTables::CCollapseTables(CMesh& mesh) : m_mesh(mesh) {
+    // One draw from the C library's generator seeds the tie-break, so a program that seeds rand()
+    // from the time breaks ties differently on every run and a test's srand repeats a run.
+    m_random =
+        (static_cast<std::uint64_t>(std::rand()) << 32) ^ static_cast<std::uint64_t>(std::rand());
+}
+
+bool CCollapseTables::Build() {
+    const int vertices = m_mesh.VertexCount();
+    const int triangles = m_mesh.TriangleCount();
+    try {
+        m_corners.assign(At(triangles), {-1, -1, -1});
+        m_texCorners.assign(At(triangles), {-1, -1, -1});
+        m_material.assign(At(triangles), MESH_NONE);
+        m_faceNormals = std::as_const(m_mesh).FaceNormals();
+        m_triangleEdges.assign(At(triangles), {-1, -1, -1});
+        m_triangleMark.assign(At(triangles), 0);
+        m_vertexUses.assign(At(vertices), {});
+        std::size_t tableSize = 64;
+        while (tableSize < At(triangles) * 3 * 2) {
+            tableSize *= 2;
+        }
+        m_edgeTable.assign(tableSize, EdgeEntry{});
+        m_groups.assign(At(vertices), {MESH_NONE, MESH_NONE});
+        m_latestInto.assign(At(vertices), -1);
+        m_edges.clear();
+        m_edges.reserve(At(triangles) * 3 / 2 + 16);
+
+        std::array<int, 256> members{};
+        for (int v = 0; v < vertices; ++v) {
+            const int first = m_mesh.VertexGroup1(v);
+            const int second = m_mesh.VertexGroup2(v);
+            m_groups[At(v)] = {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second)};
+            if (first != MESH_NONE) {
+                ++members[At(first)];
+            }
+            if (second != MESH_NONE && second != first) {
+                ++members[At(second)];
+            }
+        }
+        for (std::size_t g = 0; g < members.size(); ++g) {
+            m_budgets[g] = static_cast<std::uint16_t>(std::max(members[g] - GROUP_KEEPS, 0));
+        }
+
+        for (int t = 0; t < triangles; ++t) {
+            std::array<int, 3> c;
+            // A triangle whose corners name no vertex takes no part: it stays as it is.
+            if (!m_mesh.GetTriangle(t, c[0], c[1], c[2]) ||
+                std::any_of(c.begin(), c.end(), [&](int v) { return v < 0 || v >= vertices; })) {
+                continue;
+            }
+            m_corners[At(t)] = c;
+            std::array<int, 3>& tex = m_texCorners[At(t)];
+            m_mesh.GetTexTriangle(t, tex[0], tex[1], tex[2]);
+            m_material[At(t)] = m_mesh.TriGroupMaterial(m_mesh.TriangleGroup(t));
+            for (int k = 0; k < 3; ++k) {
+                std::vector<Use>& uses = m_vertexUses[At(c[At(k)])];
+                if (uses.empty() || uses.back().triangle != t) {
+                    uses.push_back({t, k});
+                }
+            }
+            for (int k = 0; k < 3; ++k) {
+                const int a = c[At(k)];
+                const int b = c[At((k + 1) % 3)];
+                if (a != b) {
+                    int edge = m_edgeTable[EdgeEntryIndex(a, b)].edge;
+                    if (edge < 0) {
+                        edge = AddEdge(a, b);
+                    }
+                    Edge& e = m_edges[At(edge)];
+                    if (e.useCount < MAX_EDGE_USES) {
+                        e.uses[At(e.useCount++)] = t;
+                    }
+                    m_triangleEdges[At(t)][At(k)] = edge;
+                }
+            }
+        }
+        ListVertexEdges(vertices);
+        const int edges = static_cast<int>(m_edges.size());
+        if (!m_queue.Reset(Slot(edges, 0))) {
+            return false;
+        }
+        for (int edge = 0; edge < edges; ++edge) {
+            RecomputeCosts(edge);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool CCollapseTables::Run(int target, CLodRecordList& records) {
+    try {
+        int removed = 0;
+        const int triangles = m_mesh.TriangleCount();
+        while (target < triangles - removed) {
+            std::optional<Collapse> collapse = PickCheapestCollapse();
+            if (!collapse) {
+                break;
+            }
+            CollapseVertex(collapse->from, collapse->to);
+            removed += m_edges[At(collapse->edge)].useCount;
+            if (!RecordCollapse(*collapse, records)) {
+                return false;
+            }
+            UpdateAfterCollapse(*collapse);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Vertex indices stay below MESH_MAX_ELEMENTS, so both ends fit in one word.
+static_assert(MESH_MAX_ELEMENTS <= 1 << 15);
+
+std::int32_t EdgeKey(int a, int b) {
+    return (std::min(a, b) << 16) | std::max(a, b);
+}
+
+} // namespace
+
+std::size_t CCollapseTables::EdgeEntryIndex(int a, int b) const {
+    const std::int32_t key = EdgeKey(a, b);
+    const std::size_t mask = m_edgeTable.size() - 1;
+    std::size_t at =
+        static_cast<std::size_t>((static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 32) &
+        mask;
+    // The table has room for twice the most edges the triangles can make, so a free entry
+    // always ends the probe.
+    while (m_edgeTable[at].key != key && m_edgeTable[at].key >= 0) {
+        at = (at + 1) & mask;
+    }
+    return at;
+}
+
+int CCollapseTables::AddEdge(int a, int b) {
+    const int edge = static_cast<int>(m_edges.size());
+    Edge e;
+    e.a = a;
+    e.b = b;
+    m_edges.push_back(e);
+    m_edgeTable[EdgeEntryIndex(a, b)] = {EdgeKey(a, b), edge};
+    return edge;
+}
+
+void CCollapseTables::ListVertexEdges(int vertices) {
+    m_vertexEdgeStart.assign(At(vertices) + 1, 0);
+    for (const Edge& e : m_edges) {
+        ++m_vertexEdgeStart[At(e.a) + 1];
+        ++m_vertexEdgeStart[At(e.b) + 1];
+    }
+    for (int v = 0; v < vertices; ++v) {
+        m_vertexEdgeStart[At(v) + 1] += m_vertexEdgeStart[At(v)];
+    }
+    m_vertexEdges.assign(m_edges.size() * 2, -1);
+    std::vector<int> filled(m_vertexEdgeStart.begin(), m_vertexEdgeStart.end() - 1);
+    for (int edge = 0; edge < static_cast<int>(m_edges.size()); ++edge) {
+        for (int end : {m_edges[At(edge)].a, m_edges[At(edge)].b}) {
+            m_vertexEdges[At(filled[At(end)]++)] = edge;
+        }
+    }
+}
+
+int CCollapseTables::FindEdge(int a, int b) const {
+    const int vertices = static_cast<int>(m_vertexUses.size());
+    if (a < 0 || b < 0 || a >= vertices || b >= vertices || a == b) {
+        return -1;
+    }
+    return m_edgeTable[EdgeEntryIndex(a, b)].edge;
+}
+
+CCollapseTables::Collapse CCollapseTables::Orient(int edge, int direction) const {
+    const Edge& e = m_edges[At(edge)];
+    return direction == A_INTO_B ? Collapse{e.a, e.b, edge} : Collapse{e.b, e.a, edge};
+}
+
+bool CCollapseTables::IsDegenerate(int triangle) const {
+    const std::array<int, 3>& c = m_corners[At(triangle)];
+    return c[0] == c[1] || c[1] == c[2] || c[0] == c[2];
+}
+
+void CCollapseTables::UpdateFaceNormal(int triangle) {
+    const std::array<int, 3>& c = m_corners[At(triangle)];
+    if (c[0] < 0) {
+        return;
+    }
+    std::span<const C3dVector> p = std::as_const(m_mesh).Vertices();
+    m_faceNormals[At(triangle)] =
+        (p[At(c[1])] - p[At(c[0])]).Cross(p[At(c[2])] - p[At(c[0])]).Normalized();
+}
+
+double CCollapseTables::CollapseCost(int edge, int direction) const {
+    const Edge& e = m_edges[At(edge)];
+    const Collapse collapse = Orient(edge, direction);
+    std::span<const C3dVector> p = std::as_const(m_mesh).Vertices();
+    const double length = (p[At(collapse.to)] - p[At(collapse.from)]).Length();
+    std::array<C3dVector, MAX_EDGE_USES> edgeNormals;
+    int edgeFaces = 0;
+    for (int i = 0; i < e.useCount; ++i) {
+        const int g = e.uses[At(i)];
+        if (!IsDegenerate(g)) {
+            edgeNormals[At(edgeFaces++)] = m_faceNormals[At(g)];
+        }
+    }
+    double curvature = 0.0;
+    for (const Use& f : m_vertexUses[At(collapse.from)]) {
+        if (IsDegenerate(f.triangle)) {
+            continue;
+        }
+        const C3dVector& nf = m_faceNormals[At(f.triangle)];
+        double nearest = 1.0;
+        for (int i = 0; i < edgeFaces; ++i) {
+            nearest = std::min(nearest, (1.0 - nf.Dot(edgeNormals[At(i)])) / 2.0);
+        }
+        curvature = std::max(curvature, nearest);
+    }
+    const double cost = curvature * length;
+    // Three times nothing is nothing: the seam search is spared when it cannot matter.
+    if (cost == 0.0) {
+        return cost;
+    }
+    const std::array<std::uint8_t, 2>& groups = m_groups[At(collapse.from)];
+    if (groups[0] != MESH_NONE && groups[1] != MESH_NONE) {
+        return cost * BORDER_FACTOR;
+    }
+    const std::vector<Use>& toUses = m_vertexUses[At(collapse.to)];
+    const bool seam =
+        !toUses.empty() &&
+        ChooseCollapseTexVertex(collapse.to, toUses.front().triangle, toUses.front().corner)
+                .distinct > 1;
+    return seam ? cost * BORDER_FACTOR : cost;
+}
+
+bool CCollapseTables::IsCollapseAllowed(int from, int to) const {
+    const std::array<std::uint8_t, 2>& mine = m_groups[At(from)];
+    const std::array<std::uint8_t, 2>& theirs = m_groups[At(to)];
+    for (std::uint8_t group : mine) {
+        if (group == MESH_NONE) {
+            continue;
+        }
+        if ((group != theirs[0] && group != theirs[1]) || m_budgets[group] == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+CCollapseTables::TexChoice CCollapseTables::ChooseCollapseTexVertex(int to, int triangle,
+                                                                    int corner) const {
+    const int material = m_material[At(triangle)];
+    TexChoice choice;
+    int single = -1;
+    for (const Use& use : m_vertexUses[At(to)]) {
+        if (m_material[At(use.triangle)] != material) {
+            continue;
+        }
+        const int texVertex = m_texCorners[At(use.triangle)][At(use.corner)];
+        if (choice.distinct == 0) {
+            single = texVertex;
+            choice.distinct = 1;
+        } else if (texVertex != single) {
+            choice.distinct = 2;
+            break;
+        }
+    }
+    choice.texVertex = choice.distinct == 1 ? single : m_texCorners[At(triangle)][At(corner)];
+    return choice;
+}
+
+bool CCollapseTables::CollapseVertex(int from, int to) {
+    bool stored = true;
+    const std::vector<Use>& uses = m_vertexUses[At(from)];
+    for (const Use& use : uses) {
+        std::array<int, 3>& c = m_corners[At(use.triangle)];
+        c[At(use.corner)] = to;
+        stored = m_mesh.SetTriangle(use.triangle, c[0], c[1], c[2]) && stored;
+    }
+    // The texture vertices are chosen once every corner has moved; the choice looks only at the
+    // corners "to" had before, which the first loop leaves as they were.
+    for (const Use& use : uses) {
+        std::array<int, 3>& tex = m_texCorners[At(use.triangle)];
+        tex[At(use.corner)] = ChooseCollapseTexVertex(to, use.triangle, use.corner).texVertex;
+        stored = m_mesh.SetTexTriangle(use.triangle, tex[0], tex[1], tex[2]) && stored;
+    }
+    return stored;
+}
+
+bool CCollapseTables::RecordCollapse(const Collapse& collapse, CLodRecordList& records) {
+    // The words AddCollapse would write, with the link found in the per-vertex table.
+    const int sequence = records.BaseVertexCount() + records.RecordCount();
+    int& latest = m_latestInto[At(collapse.to)];
+    if (!records.AddRecord(collapse.from, collapse.to, sequence,
+                           latest >= 0 ? latest : collapse.to)) {
+        return false;
+    }
+    latest = sequence;
+    const Edge& e = m_edges[At(collapse.edge)];
+    for (int i = 0; i < e.useCount; ++i) {
+        if (!records.AddRemovedTriangle(e.uses[At(i)])) {
+            return false;
+        }
+    }
+    std::span<const MeshTexVertex> texVertices = std::as_const(m_mesh).TexVertices();
+    for (const Use& use : m_vertexUses[At(collapse.from)]) {
+        // The record is made after the collapse, so the corner already holds the texture vertex
+        // chosen for it: the old and the new pair are the same.
+        const int texVertex = m_texCorners[At(use.triangle)][At(use.corner)];
+        MeshTexVertex uv;
+        if (texVertex >= 0 && At(texVertex) < texVertices.size()) {
+            uv = texVertices[At(texVertex)];
+        }
+        if (!records.AddTexChange(use.triangle, use.corner, uv.u, uv.v, uv.u, uv.v)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CCollapseTables::UpdateAfterCollapse(const Collapse& collapse) {
+    const int from = collapse.from;
+    const int to = collapse.to;
+    for (std::uint8_t group : m_groups[At(from)]) {
+        if (group != MESH_NONE && m_budgets[group] > 0) {
+            --m_budgets[group];
+        }
+    }
+    for (int i = m_vertexEdgeStart[At(from)]; i < m_vertexEdgeStart[At(from) + 1]; ++i) {
+        Kill(m_vertexEdges[At(i)]);
+    }
+
+    std::vector<Use>& fromUses = m_vertexUses[At(from)];
+    for (const Use& use : fromUses) {
+        UpdateFaceNormal(use.triangle);
+    }
+    std::vector<int>& around = m_around;
+    around.clear();
+    for (const Use& use : fromUses) {
+        const std::array<int, 3>& c = m_corners[At(use.triangle)];
+        for (int k = 0; k < 3; ++k) {
+            const int edge = FindEdge(c[At(k)], c[At((k + 1) % 3)]);
+            if (edge >= 0 && !m_edges[At(edge)].dead &&
+                std::find(around.begin(), around.end(), edge) == around.end()) {
+                around.push_back(edge);
+            }
+        }
+    }
+    for (int edge : around) {
+        RecomputeCosts(edge);
+    }
+
+    const Edge& collapsed = m_edges[At(collapse.edge)];
+    std::vector<int>& removed = m_removed;
+    removed.assign(collapsed.uses.begin(), collapsed.uses.begin() + collapsed.useCount);
+    // A triangle that held "from" and "to" without using the edge between them (the edge was
+    // never made: collapses make none) turns degenerate too. Left in the use lists, a later
+    // collapse of one of its two equal corners would make it a triangle again, spanning a vertex
+    // that is already gone; so it leaves the tables with the edge's own triangles.
+    for (const Use& use : fromUses) {
+        if (IsDegenerate(use.triangle) &&
+            std::find(removed.begin(), removed.end(), use.triangle) == removed.end()) {
+            removed.push_back(use.triangle);
+        }
+    }
+    for (int t : removed) {
+        RemoveVertexUse(from, t);
+        for (int v : m_corners[At(t)]) {
+            RemoveVertexUse(v, t);
+        }
+        for (int edge : m_triangleEdges[At(t)]) {
+            if (edge >= 0) {
+                RemoveEdgeUse(edge, t);
+            }
+        }
+    }
+
+    std::vector<Use>& toUses = m_vertexUses[At(to)];
+    ++m_stamp;
+    for (const Use& use : toUses) {
+        m_triangleMark[At(use.triangle)] = m_stamp;
+    }
+    for (const Use& use : fromUses) {
+        if (m_triangleMark[At(use.triangle)] != m_stamp) {
+            m_triangleMark[At(use.triangle)] = m_stamp;
+            toUses.push_back(use);
+        }
+    }
+    fromUses.clear();
+}
+
+void CCollapseTables::RemoveVertexUse(int vertex, int triangle) {
+    std::vector<Use>& uses = m_vertexUses[At(vertex)];
+    auto found = std::find_if(uses.begin(), uses.end(),
+                              [triangle](const Use& use) { return use.triangle == triangle; });
+    if (found != uses.end()) {
+        uses.erase(found);
+    }
+}
+
+void CCollapseTables::RemoveEdgeUse(int edge, int triangle) {
+    Edge& e = m_edges[At(edge)];
+    auto end = e.uses.begin() + e.useCount;
+    auto found = std::find(e.uses.begin(), end, triangle);
+    if (found == end) {
+        return;
+    }
+    std::copy(found + 1, end, found);
+    --e.useCount;
+    if (e.useCount == 0) {
+        Kill(edge);
+    } else if (e.useCount == 2) {
+        // Down from three uses: the edge may be collapsed from now on.
+        QueueEdge(edge);
+    }
+}
+
+void CCollapseTables::RecomputeCosts(int edge) {
+    Edge& e = m_edges[At(edge)];
+    const std::array<double, 2> cost = {CollapseCost(edge, A_INTO_B), CollapseCost(edge, B_INTO_A)};
+    // Unchanged costs leave the edge's place in the queue as it was, tie-break included.
+    if (cost == e.cost) {
+        return;
+    }
+    e.cost = cost;
+    QueueEdge(edge);
+}
+
+void CCollapseTables::QueueEdge(int edge) {
+    const Edge& e = m_edges[At(edge)];
+    for (int direction : {A_INTO_B, B_INTO_A}) {
+        const Collapse collapse = Orient(edge, direction);
+        const double cost = e.cost[At(direction)];
+        // Budgets only shrink and groups stay, so a direction refused now is refused for good.
+        if (!e.dead && e.useCount < 3 && cost < NO_COLLAPSE_COST &&
+            IsCollapseAllowed(collapse.from, collapse.to)) {
+            m_queue.Set(Slot(edge, direction), cost, NextRandom());
+        } else {
+            m_queue.Remove(Slot(edge, direction));
+        }
+    }
+}
+
+void CCollapseTables::Kill(int edge) {
+    Edge& e = m_edges[At(edge)];
+    if (!e.dead) {
+        e.dead = true;
+        e.cost = {-1.0, -1.0};
+        m_queue.Remove(Slot(edge, A_INTO_B));
+        m_queue.Remove(Slot(edge, B_INTO_A));
+    }
+}
+
+std::optional<CCollapseTables::Collapse> CCollapseTables::PickCheapestCollapse() {
+    // Directions whose groups ran out of budget since they were queued are dropped on the way;
+    // the one chosen stays queued until its collapse kills its edge.
+    while (!m_queue.Empty()) {
+        const int slot = m_queue.Top();
+        const Collapse collapse = Orient(slot / 2, slot % 2);
+        if (IsCollapseAllowed(collapse.from, collapse.to)) {
+            return collapse;
+        }
+        m_queue.Remove(slot);
+    }
+    return std::nullopt;
+}
+
+std::uint64_t CCollapseTables::NextRandom() {
+    // splitmix64: cheap, and every key differs, so equal costs come out in a random order.
+    std::uint64_t z = (m_random += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}

@@ -1,0 +1,149 @@
+#pragma once
+// The working tables of one collapse-record computation on a mesh: face normals, the uses of
+// every vertex, the edges with their uses and collapse costs, the vertex-group budgets and a
+// queue of candidate collapses. They are built from the mesh once, kept up to date collapse by
+// collapse, and thrown away at the end of the computation.
+//
+// The cost of collapsing vertex "from" into "to" along an edge is the one of Melax's polygon
+// reduction ("A Simple, Fast, and Effective Polygon Reduction Algorithm", Game Developer, 1998):
+// the edge's length times a curvature term, the largest over the triangles around "from" of the
+// smallest (1 - n_f . n_g) / 2 against the edge's own triangles. A collapse into a vertex on a
+// texture seam, or away from a vertex on a skin border (in two vertex groups), costs three
+// times as much.
+//
+// Edges are made once, from the triangles' corner pairs; a collapse creates none. An edge keeps
+// at most MAX_EDGE_USES triangles, and one used by three triangles or more is never collapsed.
+// A collapse is allowed only when every vertex group of "from" is a group of "to" and still has
+// budget (a group keeps at least 8 of its vertices). The cheapest allowed collapse is taken,
+// ties broken at random (a generator seeded from the C library's rand(), so srand repeats a
+// run).
+
+#include "kit/C3dVector.h"
+#include "mesh/CCollapseQueue.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class CLodRecordList;
+class CMesh;
+
+class CCollapseTables {
+public:
+    static constexpr int MAX_EDGE_USES = 8;
+    // The direction of an edge's collapse: its first end into its second, or the reverse.
+    static constexpr int A_INTO_B = 0;
+    static constexpr int B_INTO_A = 1;
+
+    struct Collapse {
+        int from = -1;
+        int to = -1;
+        int edge = -1;
+    };
+    // The texture vertex a corner takes when it moves to "to", and how many distinct texture
+    // vertices the corners of "to" of that material use (2 stands for two or more).
+    struct TexChoice {
+        int texVertex = -1;
+        int distinct = 0;
+    };
+
+    // The tables work on the mesh's corners through its accessors; the mesh must outlive them.
+    explicit CCollapseTables(CMesh& mesh);
+
+    // Builds every table from the mesh as it is. False when memory runs out.
+    bool Build();
+    // Collapses the cheapest allowed edge, over and over, until no more than `target` triangles
+    // would remain or no collapse is allowed, appending a record of each to `records`. False
+    // when a record cannot be added (memory).
+    bool Run(int target, CLodRecordList& records);
+
+    // The edge between two vertices (either order); -1 when there is none.
+    int FindEdge(int a, int b) const;
+    // The collapse of an edge in a direction: which end goes into which.
+    Collapse Orient(int edge, int direction) const;
+    // The cost of collapsing the edge in a direction, from the tables as they are.
+    double CollapseCost(int edge, int direction) const;
+    // Whether the vertex groups and their budgets let "from" be collapsed into "to".
+    bool IsCollapseAllowed(int from, int to) const;
+    // The cheapest allowed collapse of a live edge with fewer than three uses, at random among
+    // equal costs; none when nothing costs less than 1000000. Until a collapse is made, asking
+    // again gives the same answer.
+    std::optional<Collapse> PickCheapestCollapse();
+    // For a corner (triangle, corner) that moves to "to": the single texture vertex that the
+    // corners of "to" in triangles of the same material use, else the corner's own one.
+    TexChoice ChooseCollapseTexVertex(int to, int triangle, int corner) const;
+    // Moves every corner of "from" to "to" and gives each its texture vertex at "to". False
+    // when the mesh refuses a corner.
+    bool CollapseVertex(int from, int to);
+    // Appends the record of a collapse just made. False when the list cannot grow.
+    bool RecordCollapse(const Collapse& collapse, CLodRecordList& records);
+    // Brings budgets, edges, normals, costs and uses up to date after a collapse.
+    void UpdateAfterCollapse(const Collapse& collapse);
+
+private:
+    struct Use {
+        int triangle;
+        int corner;
+    };
+    struct Edge {
+        int a = 0;
+        int b = 0;
+        int useCount = 0;
+        std::array<int, MAX_EDGE_USES> uses{};
+        std::array<double, 2> cost{-1.0, -1.0};
+        bool dead = false;
+    };
+
+    // An entry of the table that finds an edge by its two ends: the ends as one key, -1 when
+    // the entry is free.
+    struct EdgeEntry {
+        std::int32_t key = -1;
+        std::int32_t edge = -1;
+    };
+
+    bool IsDegenerate(int triangle) const;
+    void UpdateFaceNormal(int triangle);
+    // The index of the entry of the edge between a and b, or of the free entry where it belongs.
+    std::size_t EdgeEntryIndex(int a, int b) const;
+    int AddEdge(int a, int b);
+    void ListVertexEdges(int vertices);
+    void RemoveEdgeUse(int edge, int triangle);
+    void RemoveVertexUse(int vertex, int triangle);
+    void RecomputeCosts(int edge);
+    // Puts the edge's directions in the queue with their costs, or takes out those that cannot
+    // be collapsed.
+    void QueueEdge(int edge);
+    void Kill(int edge);
+    static int Slot(int edge, int direction) { return 2 * edge + direction; }
+    std::uint64_t NextRandom();
+
+    CMesh& m_mesh;
+    // The mesh's vertex and texture corners, mirrored so the hot loops avoid virtual calls;
+    // every change is written to both.
+    std::vector<std::array<int, 3>> m_corners;
+    std::vector<std::array<int, 3>> m_texCorners;
+    std::vector<int> m_material;
+    std::vector<C3dVector> m_faceNormals;
+    std::vector<std::vector<Use>> m_vertexUses;
+    std::vector<EdgeEntry> m_edgeTable; // open addressing, a power of two in size
+    // The edges of every vertex: those of vertex v are m_vertexEdges[m_vertexEdgeStart[v] ..
+    // m_vertexEdgeStart[v + 1]). Edges never gain ends, so the lists are made once.
+    std::vector<int> m_vertexEdgeStart;
+    std::vector<int> m_vertexEdges;
+    std::vector<std::array<int, 3>> m_triangleEdges;
+    std::vector<Edge> m_edges;
+    std::vector<std::array<std::uint8_t, 2>> m_groups;
+    std::array<std::uint16_t, 256> m_budgets{};
+    CCollapseQueue m_queue;
+    // Marks of triangles already in a use list, by stamp, so merging lists needs no search.
+    std::vector<std::uint32_t> m_triangleMark;
+    // Per vertex, the sequence value of the latest record that merged into it; -1 for none. It
+    // spares the record list its walk back through every earlier record.
+    std::vector<int> m_latestInto;
+    // Scratch lists of one update, kept to spare an allocation per collapse.
+    std::vector<int> m_around;
+    std::vector<int> m_removed;
+    std::uint32_t m_stamp = 0;
+    std::uint64_t m_random = 0;
+};
