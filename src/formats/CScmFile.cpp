@@ -87,11 +87,48 @@ bool CScmFile::CheckHeader() {
 bool CScmFile::SkipMeshBody() {
     std::uint32_t triangles = 0;
     std::uint32_t vertices = 0;
-    return Skip(SCM_NAME_WIDTH) && ReadCount(triangles, SCM_TRIANGLE_BYTES, "meshes") &&
-           Skip(std::uint64_t{triangles} * SCM_TRIANGLE_BYTES) &&
-           ReadCount(vertices, SCM_VERTEX_BYTES, "meshes") &&
-           Skip(std::uint64_t{vertices} * SCM_VERTEX_BYTES) &&
-           Skip(SCM_GROUP_RECORDS * SCM_GROUP_BYTES);
+    return (Skip(SCM_NAME_WIDTH) && ReadCount(triangles, SCM_TRIANGLE_BYTES, "meshes") &&
+            Skip(std::uint64_t{triangles} * SCM_TRIANGLE_BYTES) &&
+            ReadCount(vertices, SCM_VERTEX_BYTES, "meshes") &&
+            Skip(std::uint64_t{vertices} * SCM_VERTEX_BYTES) &&
+            Skip(SCM_GROUP_RECORDS * SCM_GROUP_BYTES)) ||
+           Fail("the file ends inside its meshes");
+}
+
+bool CScmFile::SkipTexture() {
+    Skip(SCM_NAME_WIDTH + SCM_PALETTE_BYTES);
+    const std::uint64_t width = ReadUInt32();
+    const std::uint64_t height = ReadUInt32();
+    return (!HitEnd() && Skip(width * height)) || Fail("the file ends inside its textures");
+}
+
+bool CScmFile::SkipAnimation() {
+    Skip(SCM_ANIMATION_HEADER_BYTES - 4);
+    const std::uint32_t size = ReadUInt32();
+    return (!HitEnd() && Skip(size)) || Fail("the file ends inside its animations");
+}
+
+bool CScmFile::SkipLodBlock() {
+    Skip(4);
+    const std::uint32_t size = ReadUInt32();
+    return (!HitEnd() && Skip(size)) || Fail("the file ends inside its collapse records");
+}
+
+// A count, then count elements: each of the given size, or (size 0) skipped by skipOne.
+bool CScmFile::SkipCounted(const char* what, std::uint64_t bytesEach, bool (CScmFile::*skipOne)(),
+                           std::uint32_t& count) {
+    if (!ReadCount(count, bytesEach, what)) {
+        return false;
+    }
+    if (skipOne == nullptr) {
+        return Skip(std::uint64_t{count} * bytesEach);
+    }
+    for (std::uint32_t k = 0; k < count; ++k) {
+        if (!(this->*skipOne)()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CScmFile::SkipSection(int section) {
@@ -100,57 +137,25 @@ bool CScmFile::SkipSection(int section) {
     case 0:
         return Skip(SCM_HEADER_BYTES);
     case 1:
-        if (!ReadCount(count, SCM_TEXTURE_RECORD_BYTES, "textures")) {
-            return false;
-        }
-        for (std::uint32_t k = 0; k < count; ++k) {
-            Skip(SCM_NAME_WIDTH + SCM_PALETTE_BYTES);
-            const std::uint64_t width = ReadUInt32();
-            const std::uint64_t height = ReadUInt32();
-            if (HitEnd() || !Skip(width * height)) {
-                return Fail("the file ends inside its textures");
-            }
-        }
-        return true;
+        return SkipCounted("textures", SCM_TEXTURE_RECORD_BYTES, &CScmFile::SkipTexture, count);
     case 2:
-        if (!ReadCount(m_meshCount, SCM_EMPTY_MESH_BYTES, "meshes")) {
-            return false;
-        }
-        for (std::uint32_t m = 0; m < m_meshCount; ++m) {
-            if (!SkipMeshBody()) {
-                return Fail("the file ends inside its meshes");
-            }
-        }
-        return true;
+        return SkipCounted("meshes", SCM_EMPTY_MESH_BYTES, &CScmFile::SkipMeshBody, m_meshCount);
     case 3:
-        return ReadCount(count, SCM_JOINT_BYTES, "joints") &&
-               Skip(std::uint64_t{count} * SCM_JOINT_BYTES);
+        return SkipCounted("joints", SCM_JOINT_BYTES, nullptr, count);
     case 4:
-        return ReadCount(count, SCM_EVENT_WIDTH, "events") &&
-               Skip(std::uint64_t{count} * SCM_EVENT_WIDTH);
+        return SkipCounted("events", SCM_EVENT_WIDTH, nullptr, count);
     case 5:
-        if (!ReadCount(count, SCM_ANIMATION_HEADER_BYTES, "animations")) {
-            return false;
-        }
-        for (std::uint32_t a = 0; a < count; ++a) {
-            Skip(SCM_ANIMATION_HEADER_BYTES - 4);
-            const std::uint32_t size = ReadUInt32();
-            if (HitEnd() || !Skip(size)) {
-                return Fail("the file ends inside its animations");
-            }
-        }
-        return true;
+        return SkipCounted("animations", SCM_ANIMATION_HEADER_BYTES, &CScmFile::SkipAnimation,
+                           count);
     case 6:
-        return ReadCount(count, SCM_BOUNDS_BYTES, "bounds") &&
-               Skip(std::uint64_t{count} * SCM_BOUNDS_BYTES);
+        return SkipCounted("bounds", SCM_BOUNDS_BYTES, nullptr, count);
     case 7:
         return Skip(SCM_SCALE_BYTES);
     default:
+        // One block per mesh, as many as section 2 counted.
         for (std::uint32_t m = 0; m < m_meshCount; ++m) {
-            Skip(4);
-            const std::uint32_t size = ReadUInt32();
-            if (HitEnd() || !Skip(size)) {
-                return Fail("the file ends inside its collapse records");
+            if (!SkipLodBlock()) {
+                return false;
             }
         }
         return true;
@@ -163,7 +168,6 @@ std::int64_t CScmFile::SeekSection(int n) {
     }
     m_meshCount = 0;
     for (int section = 0; section < n; ++section) {
-        // Section 8 holds a block per mesh, so its skip needs the count of section 2.
         if (!SkipSection(section) || HitEnd()) {
             if (m_error.empty()) {
                 m_error = "the file ends before all of its sections";
@@ -293,7 +297,7 @@ bool CScmFile::ReadStoredMesh(int meshIndex, StoredMesh& stored) {
     }
     for (int m = 0; m < meshIndex; ++m) {
         if (!SkipMeshBody()) {
-            return Fail("the file ends inside its meshes");
+            return false;
         }
     }
     const std::string name = ReadName(SCM_NAME_WIDTH);
@@ -440,10 +444,8 @@ bool CScmFile::ReadLodBlock(int meshIndex, CMesh& mesh) {
         return false;
     }
     for (int m = 0; m < meshIndex; ++m) {
-        Skip(4);
-        const std::uint32_t size = ReadUInt32();
-        if (HitEnd() || !Skip(size)) {
-            return Fail("the file ends inside its collapse records");
+        if (!SkipLodBlock()) {
+            return false;
         }
     }
     const std::uint32_t count = ReadUInt32();
@@ -693,7 +695,7 @@ bool CScmFile::ListMeshes(int& count, std::vector<std::string>& names) {
         names.push_back(ReadName(SCM_NAME_WIDTH));
         if (!Seek(start) || !SkipMeshBody()) {
             names.clear();
-            return Fail("the file ends inside its meshes");
+            return false;
         }
     }
     count = static_cast<int>(names.size());
@@ -758,11 +760,8 @@ bool CScmFile::ReadTexture(C3dImage& image, std::string& name, int index) {
         return Fail("the file has no texture " + std::to_string(index));
     }
     for (int k = 0; k < index; ++k) {
-        Skip(SCM_NAME_WIDTH + SCM_PALETTE_BYTES);
-        const std::uint64_t width = ReadUInt32();
-        const std::uint64_t height = ReadUInt32();
-        if (HitEnd() || !Skip(width * height)) {
-            return Fail("the file ends inside its textures");
+        if (!SkipTexture()) {
+            return false;
         }
     }
     const std::string stored = ReadName(SCM_NAME_WIDTH);

@@ -136,7 +136,12 @@ private:
     bool ReadCount(std::uint32_t& count, std::uint64_t bytesEach, const char* what);
     std::string ReadName(int width);
     bool SkipSection(int section);
+    bool SkipCounted(const char* what, std::uint64_t bytesEach, bool (CScmFile::*skipOne)(),
+                     std::uint32_t& count);
+    bool SkipTexture();
     bool SkipMeshBody();
+    bool SkipAnimation();
+    bool SkipLodBlock();
     bool GoToSection(int n, const char* what);
     bool ReadStoredMesh(int meshIndex, StoredMesh& stored);
     bool ReadTriangles(StoredMesh& stored);
