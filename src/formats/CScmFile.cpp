@@ -507,10 +507,14 @@ bool CScmFile::ReadSkeletonRecords(CSkeleton& skeleton) {
     if (count == 0) {
         return Fail("the file holds no skeleton");
     }
+    std::vector<std::array<std::int32_t, SCM_JOINT_CHILDREN>> children(
+        static_cast<std::size_t>(count));
     for (int j = 0; j < count; ++j) {
         const std::string name = ReadName(SCM_NAME_WIDTH);
         const std::int32_t parent = ReadInt32();
-        Skip(4 * SCM_JOINT_CHILDREN);
+        for (std::int32_t& child : children[static_cast<std::size_t>(j)]) {
+            child = ReadInt32();
+        }
         const std::int32_t group = ReadInt32();
         const std::uint32_t attributes = ReadUInt32();
         Skip(SCM_PLANES * 16);
@@ -531,7 +535,34 @@ bool CScmFile::ReadSkeletonRecords(CSkeleton& skeleton) {
         skeleton.Joint(j).m_group = group;
         skeleton.Joint(j).m_attributes = attributes;
     }
+    for (int j = 0; j < count; ++j) {
+        OrderChildSlots(skeleton, j, children[static_cast<std::size_t>(j)]);
+    }
     return true;
+}
+
+// The joints were added in record order, which fills the child slots in ascending order; the
+// file's child list gives the order the user had, so that a loaded skeleton saves back the same.
+// Only children that are the joint's own move; the rest keep their order behind them.
+void CScmFile::OrderChildSlots(CSkeleton& skeleton, int joint,
+                               const std::array<std::int32_t, SCM_JOINT_CHILDREN>& children) {
+    std::vector<std::int16_t> slots;
+    for (std::int32_t child : children) {
+        if (skeleton.IsJoint(child) && skeleton.ParentOf(child) == joint) {
+            const std::int16_t bone = skeleton.Joint(child).m_incomingBone;
+            if (std::find(slots.begin(), slots.end(), bone) == slots.end()) {
+                slots.push_back(bone);
+            }
+        }
+    }
+    std::int16_t* own = skeleton.Joint(joint).m_childBones;
+    for (int slot = 0; slot < JOINT_MAX_CHILDREN; ++slot) {
+        if (own[slot] != -1 && std::find(slots.begin(), slots.end(), own[slot]) == slots.end()) {
+            slots.push_back(own[slot]);
+        }
+    }
+    slots.resize(JOINT_MAX_CHILDREN, -1);
+    std::copy(slots.begin(), slots.end(), own);
 }
 
 bool CScmFile::ReadSkeleton(CSkeleton& skeleton) {

@@ -12,9 +12,11 @@
 // that fails leaves its target empty and says why in Error().
 
 #include "formats/CScmWriter.h"
+#include "formats/ScmLayout.h"
 #include "kit/C3dVector.h"
 #include "platform/CDataFile.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -156,6 +158,8 @@ private:
     bool ReadLodRecord(std::uint32_t& left, CLodRecordList& records);
     bool ReadMeshBody(CMesh& mesh, int meshIndex);
     bool ReadSkeletonRecords(CSkeleton& skeleton);
+    static void OrderChildSlots(CSkeleton& skeleton, int joint,
+                                const std::array<std::int32_t, SCM_JOINT_CHILDREN>& children);
     bool ScanAnimations(int joints);
     bool ScanFrames(const StoredAnimation& animation, std::uint32_t frames, int joints,
                     std::int64_t dataEnd);
