@@ -12,9 +12,11 @@
 // that fails leaves its target empty and says why in Error().
 
 #include "formats/CScmWriter.h"
+#include "formats/ScmLayout.h"
 #include "kit/C3dVector.h"
 #include "platform/CDataFile.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -136,7 +138,12 @@ private:
     bool ReadCount(std::uint32_t& count, std::uint64_t bytesEach, const char* what);
     std::string ReadName(int width);
     bool SkipSection(int section);
+    bool SkipCounted(const char* what, std::uint64_t bytesEach, bool (CScmFile::*skipOne)(),
+                     std::uint32_t& count);
+    bool SkipTexture();
     bool SkipMeshBody();
+    bool SkipAnimation();
+    bool SkipLodBlock();
     bool GoToSection(int n, const char* what);
     bool ReadStoredMesh(int meshIndex, StoredMesh& stored);
     bool ReadTriangles(StoredMesh& stored);
@@ -151,6 +158,8 @@ private:
     bool ReadLodRecord(std::uint32_t& left, CLodRecordList& records);
     bool ReadMeshBody(CMesh& mesh, int meshIndex);
     bool ReadSkeletonRecords(CSkeleton& skeleton);
+    static void OrderChildSlots(CSkeleton& skeleton, int joint,
+                                const std::array<std::int32_t, SCM_JOINT_CHILDREN>& children);
     bool ScanAnimations(int joints);
     bool ScanFrames(const StoredAnimation& animation, std::uint32_t frames, int joints,
                     std::int64_t dataEnd);

@@ -12,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,6 +44,12 @@ CornerTable Corners(const CMesh& mesh) {
         }
     }
     return table;
+}
+
+// Where two files first differ, for the failure message of a byte comparison.
+std::size_t FirstDifference(const std::string& a, const std::string& b) {
+    return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first -
+                                    a.begin());
 }
 
 std::vector<int> Skinning(const CMesh& mesh) {
@@ -140,7 +148,8 @@ TEST_F(ScmFile, ASkinnedModelSavesAndReadsBackToTheByte) {
     EXPECT_EQ(loaded->Joint(1).m_group, 3);
     EXPECT_EQ(loaded->Joint(1).m_attributes, 0x51u);
     SaveScm(back, path, loaded.get(), textures.Lookup(), true);
-    EXPECT_TRUE(ReadWholeFile(path) == first);
+    const std::string second = ReadWholeFile(path);
+    EXPECT_TRUE(second == first) << "first difference at byte " << FirstDifference(first, second);
 }
 
 TEST_F(ScmFile, TexturesAreStoredBottomRowFirstAndReadBackTopRowFirst) {
@@ -376,6 +385,41 @@ TEST_F(ScmFile, TheWorkingSkeletonKeepsItsNumbersAndTheVerticesFollowTheFilesOrd
     C3dVector min, max;
     model.GroupBoundingBox(2, min, max);
     EXPECT_EQ(maxX, max.x);
+}
+
+// The child slots keep the user's order through the file, so the skeleton saves back the same.
+TEST_F(ScmFile, AJointsChildrenKeepTheirOrderThroughTheFile) {
+    SquareFile square;
+    CSkeleton& skeleton = *square.skeleton;
+    skeleton.ResetSkeleton();
+    skeleton.CreateRoot("root");
+    skeleton.AddJoint(0, "x_b", "x");
+    skeleton.AddJoint(0, "y_b", "y");
+    // "y" before "x" in the root's slots, as an edit of the tree can leave them.
+    std::swap(skeleton.Joint(0).m_childBones[0], skeleton.Joint(0).m_childBones[1]);
+    auto firstChild = [](const CSkeleton& s) {
+        return s.Joint(s.Bone(s.Joint(s.Root()).m_childBones[0]).m_childJoint).m_name;
+    };
+    ASSERT_EQ(firstChild(skeleton), "y");
+    square.mesh.CreateVertexGroup("y");
+    square.mesh.SetVertexGroups(0, 2, MESH_NONE, 0);
+    const std::string path = In("order.kvr");
+    square.mesh.SetSourcePath(FullPath(path));
+    SaveScm(square.mesh, path, &skeleton, {}, false);
+    const std::string first = ReadWholeFile(path);
+
+    CScmFile file;
+    ASSERT_TRUE(file.OpenBinaryRead(path));
+    auto loaded = std::make_unique<CSkeleton>();
+    ASSERT_TRUE(file.ReadSkeleton(*loaded));
+    CMesh back;
+    ASSERT_TRUE(file.ReadMesh(back, 0));
+    file.Close();
+    EXPECT_EQ(firstChild(*loaded), "y");
+    back.SetSourcePath(FullPath(path)); // as the import sets it
+    SaveScm(back, path, loaded.get(), {}, false);
+    const std::string second = ReadWholeFile(path);
+    EXPECT_TRUE(second == first) << "first difference at byte " << FirstDifference(first, second);
 }
 
 TEST_F(ScmFile, AModelWithoutSkeletonStoresNoJointsAndSaysWhatItLost) {
