@@ -38,7 +38,8 @@ bool CCollapseTables::Build() {
         m_corners.assign(At(triangles), {-1, -1, -1});
         m_texCorners.assign(At(triangles), {-1, -1, -1});
         m_material.assign(At(triangles), MESH_NONE);
-        m_faceNormals = std::as_const(m_mesh).FaceNormals();
+        const std::vector<C3dVector> normals = std::as_const(m_mesh).FaceNormals();
+        m_faces.assign(At(triangles), Face{});
         m_triangleEdges.assign(At(triangles), {-1, -1, -1});
         m_triangleMark.assign(At(triangles), 0);
         m_vertexUses.assign(At(vertices), {});
@@ -76,6 +77,7 @@ bool CCollapseTables::Build() {
                 continue;
             }
             m_corners[At(t)] = c;
+            m_faces[At(t)] = {normals[At(t)], IsDegenerate(t)};
             std::array<int, 3>& tex = m_texCorners[At(t)];
             m_mesh.GetTexTriangle(t, tex[0], tex[1], tex[2]);
             m_material[At(t)] = m_mesh.TriGroupMaterial(m_mesh.TriangleGroup(t));
@@ -214,8 +216,9 @@ void CCollapseTables::UpdateFaceNormal(int triangle) {
         return;
     }
     std::span<const C3dVector> p = std::as_const(m_mesh).Vertices();
-    m_faceNormals[At(triangle)] =
-        (p[At(c[1])] - p[At(c[0])]).Cross(p[At(c[2])] - p[At(c[0])]).Normalized();
+    m_faces[At(triangle)] = {
+        (p[At(c[1])] - p[At(c[0])]).Cross(p[At(c[2])] - p[At(c[0])]).Normalized(),
+        IsDegenerate(triangle)};
 }
 
 double CCollapseTables::CollapseCost(int edge, int direction) const {
@@ -223,23 +226,30 @@ double CCollapseTables::CollapseCost(int edge, int direction) const {
     const Collapse collapse = Orient(edge, direction);
     std::span<const C3dVector> p = std::as_const(m_mesh).Vertices();
     const double length = (p[At(collapse.to)] - p[At(collapse.from)]).Length();
-    std::array<C3dVector, MAX_EDGE_USES> edgeNormals;
+    // Pointers, not copies: the loops below are the hottest of the reduction.
+    std::array<const C3dVector*, MAX_EDGE_USES> edgeNormals;
     int edgeFaces = 0;
     for (int i = 0; i < e.useCount; ++i) {
-        const int g = e.uses[At(i)];
-        if (!IsDegenerate(g)) {
-            edgeNormals[At(edgeFaces++)] = m_faceNormals[At(g)];
+        const Face& g = m_faces[At(e.uses[At(i)])];
+        if (!g.degenerate) {
+            edgeNormals[At(edgeFaces++)] = &g.normal;
         }
     }
     double curvature = 0.0;
-    for (const Use& f : m_vertexUses[At(collapse.from)]) {
-        if (IsDegenerate(f.triangle)) {
+    for (const Use& use : m_vertexUses[At(collapse.from)]) {
+        const Face& f = m_faces[At(use.triangle)];
+        if (f.degenerate) {
             continue;
         }
-        const C3dVector& nf = m_faceNormals[At(f.triangle)];
+        // (1 - d) / 2 falls as d rises, so its smallest value is the one of the largest dot
+        // product.
         double nearest = 1.0;
-        for (int i = 0; i < edgeFaces; ++i) {
-            nearest = std::min(nearest, (1.0 - nf.Dot(edgeNormals[At(i)])) / 2.0);
+        if (edgeFaces > 0) {
+            float largest = f.normal.Dot(*edgeNormals[0]);
+            for (int i = 1; i < edgeFaces; ++i) {
+                largest = std::max(largest, f.normal.Dot(*edgeNormals[At(i)]));
+            }
+            nearest = std::min(nearest, (1.0 - largest) / 2.0);
         }
         curvature = std::max(curvature, nearest);
     }
@@ -492,10 +502,10 @@ std::optional<CCollapseTables::Collapse> CCollapseTables::PickCheapestCollapse()
     return std::nullopt;
 }
 
-std::uint64_t CCollapseTables::NextRandom() {
-    // splitmix64: cheap, and every key differs, so equal costs come out in a random order.
+std::uint32_t CCollapseTables::NextRandom() {
+    // splitmix64, cheap and well mixed, so equal costs come out in a random order.
     std::uint64_t z = (m_random += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
+    return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
 }

@@ -116,7 +116,7 @@ private:
     void QueueEdge(int edge);
     void Kill(int edge);
     static int Slot(int edge, int direction) { return 2 * edge + direction; }
-    std::uint64_t NextRandom();
+    std::uint32_t NextRandom();
 
     CMesh& m_mesh;
     // The mesh's vertex and texture corners, mirrored so the hot loops avoid virtual calls;
@@ -124,7 +124,13 @@ private:
     std::vector<std::array<int, 3>> m_corners;
     std::vector<std::array<int, 3>> m_texCorners;
     std::vector<int> m_material;
-    std::vector<C3dVector> m_faceNormals;
+    // Per triangle its unit normal and whether two of its corners are equal, side by side for
+    // the cost loops.
+    struct Face {
+        C3dVector normal;
+        bool degenerate = true;
+    };
+    std::vector<Face> m_faces;
     std::vector<std::vector<Use>> m_vertexUses;
     std::vector<EdgeEntry> m_edgeTable; // open addressing, a power of two in size
     // The edges of every vertex: those of vertex v are m_vertexEdges[m_vertexEdgeStart[v] ..
