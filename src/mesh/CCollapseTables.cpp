@@ -82,9 +82,9 @@ bool CCollapseTables::Build() {
             m_mesh.GetTexTriangle(t, tex[0], tex[1], tex[2]);
             m_material[At(t)] = m_mesh.TriGroupMaterial(m_mesh.TriangleGroup(t));
             for (int k = 0; k < 3; ++k) {
-                std::vector<Use>& uses = m_vertexUses[At(c[At(k)])];
-                if (uses.empty() || uses.back().triangle != t) {
-                    uses.push_back({t, k});
+                // A vertex lists a triangle once, by its first corner there.
+                if (std::find(c.begin(), c.begin() + k, c[At(k)]) == c.begin() + k) {
+                    m_vertexUses[At(c[At(k)])].push_back({t, k});
                 }
             }
             for (int k = 0; k < 3; ++k) {
@@ -126,7 +126,9 @@ bool CCollapseTables::Run(int target, CLodRecordList& records) {
             if (!collapse) {
                 break;
             }
-            CollapseVertex(collapse->from, collapse->to);
+            if (!CollapseVertex(collapse->from, collapse->to)) {
+                return false;
+            }
             removed += m_edges[At(collapse->edge)].useCount;
             if (!RecordCollapse(*collapse, records)) {
                 return false;

@@ -13,6 +13,8 @@
 //
 // Edges are made once, from the triangles' corner pairs; a collapse creates none. An edge keeps
 // at most MAX_EDGE_USES triangles, and one used by three triangles or more is never collapsed.
+// Every triangle a collapse makes degenerate leaves the tables, the edge's own and any other
+// that held both ends, so that no later collapse can turn it back into a triangle.
 // A collapse is allowed only when every vertex group of "from" is a group of "to" and still has
 // budget (a group keeps at least 8 of its vertices). The cheapest allowed collapse is taken,
 // ties broken at random (a generator seeded from the C library's rand(), so srand repeats a
@@ -54,8 +56,9 @@ public:
     // Builds every table from the mesh as it is. False when memory runs out.
     bool Build();
     // Collapses the cheapest allowed edge, over and over, until no more than `target` triangles
-    // would remain or no collapse is allowed, appending a record of each to `records`. False
-    // when a record cannot be added (memory).
+    // would remain (counting the uses of the collapsed edges) or no collapse is allowed,
+    // appending a record of each to `records`. False when a record cannot be added (memory) or
+    // the mesh refuses a corner.
     bool Run(int target, CLodRecordList& records);
 
     // The edge between two vertices (either order); -1 when there is none.
@@ -73,8 +76,8 @@ public:
     // For a corner (triangle, corner) that moves to "to": the single texture vertex that the
     // corners of "to" in triangles of the same material use, else the corner's own one.
     TexChoice ChooseCollapseTexVertex(int to, int triangle, int corner) const;
-    // Moves every corner of "from" to "to" and gives each its texture vertex at "to". False
-    // when the mesh refuses a corner.
+    // Moves every corner of "from" to "to" and gives each its texture vertex at "to"; normals
+    // and costs follow in UpdateAfterCollapse. False when the mesh refuses a corner.
     bool CollapseVertex(int from, int to);
     // Appends the record of a collapse just made. False when the list cannot grow.
     bool RecordCollapse(const Collapse& collapse, CLodRecordList& records);
