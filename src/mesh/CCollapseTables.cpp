@@ -50,6 +50,7 @@ bool CCollapseTables::Build() {
         m_edgeTable.assign(tableSize, EdgeEntry{});
         m_groups.assign(At(vertices), {MESH_NONE, MESH_NONE});
         m_latestInto.assign(At(vertices), -1);
+        m_seam.assign(At(vertices), -1);
         m_edges.clear();
         m_edges.reserve(At(triangles) * 3 / 2 + 16);
 
@@ -264,12 +265,19 @@ double CCollapseTables::CollapseCost(int edge, int direction) const {
     if (groups[0] != MESH_NONE && groups[1] != MESH_NONE) {
         return cost * BORDER_FACTOR;
     }
-    const std::vector<Use>& toUses = m_vertexUses[At(collapse.to)];
-    const bool seam =
-        !toUses.empty() &&
-        ChooseCollapseTexVertex(collapse.to, toUses.front().triangle, toUses.front().corner)
-                .distinct > 1;
-    return seam ? cost * BORDER_FACTOR : cost;
+    return HasSeam(collapse.to) ? cost * BORDER_FACTOR : cost;
+}
+
+bool CCollapseTables::HasSeam(int vertex) const {
+    std::int8_t& seam = m_seam[At(vertex)];
+    if (seam < 0) {
+        const std::vector<Use>& uses = m_vertexUses[At(vertex)];
+        seam =
+            !uses.empty() &&
+            ChooseCollapseTexVertex(vertex, uses.front().triangle, uses.front().corner).distinct >
+                1;
+    }
+    return seam > 0;
 }
 
 bool CCollapseTables::IsCollapseAllowed(int from, int to) const {
@@ -415,6 +423,7 @@ void CCollapseTables::UpdateAfterCollapse(const Collapse& collapse) {
     }
 
     std::vector<Use>& toUses = m_vertexUses[At(to)];
+    m_seam[At(to)] = -1;
     ++m_stamp;
     for (const Use& use : toUses) {
         m_triangleMark[At(use.triangle)] = m_stamp;
@@ -434,6 +443,7 @@ void CCollapseTables::RemoveVertexUse(int vertex, int triangle) {
                               [triangle](const Use& use) { return use.triangle == triangle; });
     if (found != uses.end()) {
         uses.erase(found);
+        m_seam[At(vertex)] = -1;
     }
 }
 

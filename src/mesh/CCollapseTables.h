@@ -106,6 +106,9 @@ private:
     };
 
     bool IsDegenerate(int triangle) const;
+    // Whether the corners of the vertex of the material of its first use take more than one
+    // texture vertex: a texture seam. Kept per vertex until the vertex's use list changes.
+    bool HasSeam(int vertex) const;
     void UpdateFaceNormal(int triangle);
     // The index of the entry of the edge between a and b, or of the free entry where it belongs.
     std::size_t EdgeEntryIndex(int a, int b) const;
@@ -150,6 +153,8 @@ private:
     // Per vertex, the sequence value of the latest record that merged into it; -1 for none. It
     // spares the record list its walk back through every earlier record.
     std::vector<int> m_latestInto;
+    // Per vertex, HasSeam as last found: 0 or 1, -1 when it must be found again.
+    mutable std::vector<std::int8_t> m_seam;
     // Scratch lists of one update, kept to spare an allocation per collapse.
     std::vector<int> m_around;
     std::vector<int> m_removed;
