@@ -78,6 +78,10 @@ int CLodReplay::Apply(const CLodRecordList& records, int r) {
     m_touched.clear();
     const int from = records.From(r);
     const int to = records.To(r);
+    const int vertices = m_mesh.VertexCount();
+    if (from < 0 || to < 0 || from >= vertices || to >= vertices) {
+        return 0;
+    }
     for (int i = 0; i < records.RemovedCount(r); ++i) {
         Touched* touched = Touch(records.RemovedTriangle(r, i));
         if (touched != nullptr) {

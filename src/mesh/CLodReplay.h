@@ -21,9 +21,10 @@ public:
     // The mesh must outlive the replay; its texture vertices are indexed here once.
     explicit CLodReplay(CMesh& mesh);
 
-    // Applies record r and returns how many triangles it turned degenerate. A word naming no
-    // triangle or corner is passed over, as is a corner that no longer holds "from"; a texture
-    // table that is full keeps the corner's old texture vertex.
+    // Applies record r and returns how many triangles it turned degenerate. A record whose
+    // vertices are not the mesh's changes nothing; a word naming no triangle or corner is passed
+    // over, as is a corner that no longer holds "from"; a texture table that is full keeps the
+    // corner's old texture vertex.
     int Apply(const CLodRecordList& records, int r);
     // Puts back the corners the last Apply changed (texture vertices it added stay, unused).
     void Undo();

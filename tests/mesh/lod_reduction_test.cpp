@@ -444,6 +444,28 @@ TEST(LodReduce, ReplayKeepsACornerOnTheTexturesEdge) {
     }
 }
 
+// Records that do not fit the mesh (read from a file, or made for another numbering) change
+// nothing they cannot name: the result still names only elements that exist.
+TEST(LodReduce, RecordsNamingNoElementLeaveAValidMesh) {
+    CMesh mesh;
+    BuildSquare(mesh);
+    CLodRecordList& records = mesh.LodRecords();
+    records.SetBaseVertexCount(4);
+    ASSERT_TRUE(records.AddCollapse(1, 9)); // "to" is no vertex
+    ASSERT_TRUE(records.AddTexChange(0, 1, 0, 0, 0.5f, 0.5f));
+    ASSERT_TRUE(records.AddRemovedTriangle(0));
+    ASSERT_TRUE(records.AddCollapse(7, 1)); // "from" is no vertex
+    ASSERT_TRUE(records.AddRemovedTriangle(1));
+    ASSERT_TRUE(records.AddCollapse(3, 2));
+    ASSERT_TRUE(records.AddTexChange(1, 7, 0, 0, 0.5f, 0.5f)); // no such corner
+    ASSERT_TRUE(records.AddTexChange(6, 0, 0, 0, 0.5f, 0.5f)); // no such triangle
+    ASSERT_TRUE(records.AddRemovedTriangle(5));
+    ASSERT_TRUE(mesh.ReduceToTriangles(0));
+    ExpectValidIndices(mesh);
+    EXPECT_EQ(VertexCorners(mesh), std::vector<int>({0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(mesh.LodRecords().RecordCount(), 0);
+}
+
 TEST(LodReduce, KeepsEveryVertexGroupAboveItsBudget) {
     CMesh mesh;
     BuildSheet(mesh, 9, 9, Bumps);
