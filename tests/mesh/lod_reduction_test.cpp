@@ -53,16 +53,6 @@ void CreateVertexGroups(CMesh& mesh, int count) {
     }
 }
 
-int DegenerateTriangles(const CMesh& mesh) {
-    int count = 0;
-    for (int t = 0; t < mesh.TriangleCount(); ++t) {
-        int a, b, c;
-        mesh.GetTriangle(t, a, b, c);
-        count += (a == b || b == c || a == c) ? 1 : 0;
-    }
-    return count;
-}
-
 std::vector<std::int32_t> Words(const CMesh& mesh) {
     auto words = mesh.LodRecords().Words();
     return {words.begin(), words.end()};

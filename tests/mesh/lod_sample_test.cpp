@@ -1,4 +1,5 @@
-// Reducing real models made by other people (read with the OBJ reader) to half their triangles.
+// Reducing real models made by other people to half their triangles (the OBJ reader only loads
+// them).
 
 #include "MeshFixtures.h"
 #include "TestFiles.h"
@@ -37,11 +38,7 @@ TEST(LodSamples, HalfTheTrianglesKeepsEveryGroupAndNoDegenerateTriangle) {
         ASSERT_TRUE(mesh->ReduceToTriangles(half));
         EXPECT_GE(mesh->TriangleCount(), half);
         ExpectValidIndices(*mesh);
-        for (int t = 0; t < mesh->TriangleCount(); ++t) {
-            int a, b, c;
-            mesh->GetTriangle(t, a, b, c);
-            ASSERT_TRUE(a != b && b != c && a != c) << "triangle " << t;
-        }
+        EXPECT_EQ(DegenerateTriangles(*mesh), 0);
         const std::vector<int> after = GroupMembers(*mesh);
         for (size_t g = 0; g < before.size(); ++g) {
             EXPECT_GE(after[g], std::min(before[g], 8))
