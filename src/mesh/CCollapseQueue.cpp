@@ -1,5 +1,6 @@
 #include "mesh/CCollapseQueue.h"
 
+#include <algorithm>
 #include <new>
 
 bool CCollapseQueue::Reset(int slots) {
@@ -21,7 +22,7 @@ void CCollapseQueue::Place(std::size_t at, const Node& node) {
 void CCollapseQueue::SiftUp(std::size_t at) {
     const Node node = m_heap[at];
     while (at > 0) {
-        const std::size_t parent = (at - 1) / 2;
+        const std::size_t parent = (at - 1) / ARITY;
         if (!Before(node, m_heap[parent])) {
             break;
         }
@@ -35,23 +36,27 @@ void CCollapseQueue::SiftDown(std::size_t at) {
     const Node node = m_heap[at];
     const std::size_t size = m_heap.size();
     for (;;) {
-        std::size_t child = 2 * at + 1;
-        if (child >= size) {
+        const std::size_t first = ARITY * at + 1;
+        if (first >= size) {
             break;
         }
-        if (child + 1 < size && Before(m_heap[child + 1], m_heap[child])) {
-            ++child;
+        std::size_t best = first;
+        const std::size_t end = std::min(first + ARITY, size);
+        for (std::size_t child = first + 1; child < end; ++child) {
+            if (Before(m_heap[child], m_heap[best])) {
+                best = child;
+            }
         }
-        if (!Before(m_heap[child], node)) {
+        if (!Before(m_heap[best], node)) {
             break;
         }
-        Place(at, m_heap[child]);
-        at = child;
+        Place(at, m_heap[best]);
+        at = best;
     }
     Place(at, node);
 }
 
-void CCollapseQueue::Set(int slot, double cost, std::uint64_t tieBreak) {
+void CCollapseQueue::Set(int slot, double cost, std::uint32_t tieBreak) {
     const Node node{cost, tieBreak, slot};
     int& position = m_position[static_cast<std::size_t>(slot)];
     if (position < 0) {
@@ -83,7 +88,7 @@ void CCollapseQueue::Remove(int slot) {
         return;
     }
     m_heap[at] = last;
-    if (at > 0 && Before(last, m_heap[(at - 1) / 2])) {
+    if (at > 0 && Before(last, m_heap[(at - 1) / ARITY])) {
         SiftUp(at);
     } else {
         SiftDown(at);

@@ -38,7 +38,8 @@ bool CCollapseTables::Build() {
         m_corners.assign(At(triangles), {-1, -1, -1});
         m_texCorners.assign(At(triangles), {-1, -1, -1});
         m_material.assign(At(triangles), MESH_NONE);
-        m_faceNormals = std::as_const(m_mesh).FaceNormals();
+        const std::vector<C3dVector> normals = std::as_const(m_mesh).FaceNormals();
+        m_faces.assign(At(triangles), Face{});
         m_triangleEdges.assign(At(triangles), {-1, -1, -1});
         m_triangleMark.assign(At(triangles), 0);
         m_vertexUses.assign(At(vertices), {});
@@ -49,6 +50,7 @@ bool CCollapseTables::Build() {
         m_edgeTable.assign(tableSize, EdgeEntry{});
         m_groups.assign(At(vertices), {MESH_NONE, MESH_NONE});
         m_latestInto.assign(At(vertices), -1);
+        m_seam.assign(At(vertices), -1);
         m_edges.clear();
         m_edges.reserve(At(triangles) * 3 / 2 + 16);
 
@@ -76,13 +78,14 @@ bool CCollapseTables::Build() {
                 continue;
             }
             m_corners[At(t)] = c;
+            m_faces[At(t)] = {normals[At(t)], IsDegenerate(t)};
             std::array<int, 3>& tex = m_texCorners[At(t)];
             m_mesh.GetTexTriangle(t, tex[0], tex[1], tex[2]);
             m_material[At(t)] = m_mesh.TriGroupMaterial(m_mesh.TriangleGroup(t));
             for (int k = 0; k < 3; ++k) {
-                std::vector<Use>& uses = m_vertexUses[At(c[At(k)])];
-                if (uses.empty() || uses.back().triangle != t) {
-                    uses.push_back({t, k});
+                // A vertex lists a triangle once, by its first corner there.
+                if (std::find(c.begin(), c.begin() + k, c[At(k)]) == c.begin() + k) {
+                    m_vertexUses[At(c[At(k)])].push_back({t, k});
                 }
             }
             for (int k = 0; k < 3; ++k) {
@@ -124,7 +127,9 @@ bool CCollapseTables::Run(int target, CLodRecordList& records) {
             if (!collapse) {
                 break;
             }
-            CollapseVertex(collapse->from, collapse->to);
+            if (!CollapseVertex(collapse->from, collapse->to)) {
+                return false;
+            }
             removed += m_edges[At(collapse->edge)].useCount;
             if (!RecordCollapse(*collapse, records)) {
                 return false;
@@ -214,8 +219,9 @@ void CCollapseTables::UpdateFaceNormal(int triangle) {
         return;
     }
     std::span<const C3dVector> p = std::as_const(m_mesh).Vertices();
-    m_faceNormals[At(triangle)] =
-        (p[At(c[1])] - p[At(c[0])]).Cross(p[At(c[2])] - p[At(c[0])]).Normalized();
+    m_faces[At(triangle)] = {
+        (p[At(c[1])] - p[At(c[0])]).Cross(p[At(c[2])] - p[At(c[0])]).Normalized(),
+        IsDegenerate(triangle)};
 }
 
 double CCollapseTables::CollapseCost(int edge, int direction) const {
@@ -223,23 +229,30 @@ double CCollapseTables::CollapseCost(int edge, int direction) const {
     const Collapse collapse = Orient(edge, direction);
     std::span<const C3dVector> p = std::as_const(m_mesh).Vertices();
     const double length = (p[At(collapse.to)] - p[At(collapse.from)]).Length();
-    std::array<C3dVector, MAX_EDGE_USES> edgeNormals;
+    // Pointers, not copies: the loops below are the hottest of the reduction.
+    std::array<const C3dVector*, MAX_EDGE_USES> edgeNormals;
     int edgeFaces = 0;
     for (int i = 0; i < e.useCount; ++i) {
-        const int g = e.uses[At(i)];
-        if (!IsDegenerate(g)) {
-            edgeNormals[At(edgeFaces++)] = m_faceNormals[At(g)];
+        const Face& g = m_faces[At(e.uses[At(i)])];
+        if (!g.degenerate) {
+            edgeNormals[At(edgeFaces++)] = &g.normal;
         }
     }
     double curvature = 0.0;
-    for (const Use& f : m_vertexUses[At(collapse.from)]) {
-        if (IsDegenerate(f.triangle)) {
+    for (const Use& use : m_vertexUses[At(collapse.from)]) {
+        const Face& f = m_faces[At(use.triangle)];
+        if (f.degenerate) {
             continue;
         }
-        const C3dVector& nf = m_faceNormals[At(f.triangle)];
+        // (1 - d) / 2 falls as d rises, so its smallest value is the one of the largest dot
+        // product.
         double nearest = 1.0;
-        for (int i = 0; i < edgeFaces; ++i) {
-            nearest = std::min(nearest, (1.0 - nf.Dot(edgeNormals[At(i)])) / 2.0);
+        if (edgeFaces > 0) {
+            float largest = f.normal.Dot(*edgeNormals[0]);
+            for (int i = 1; i < edgeFaces; ++i) {
+                largest = std::max(largest, f.normal.Dot(*edgeNormals[At(i)]));
+            }
+            nearest = std::min(nearest, (1.0 - largest) / 2.0);
         }
         curvature = std::max(curvature, nearest);
     }
@@ -252,12 +265,19 @@ double CCollapseTables::CollapseCost(int edge, int direction) const {
     if (groups[0] != MESH_NONE && groups[1] != MESH_NONE) {
         return cost * BORDER_FACTOR;
     }
-    const std::vector<Use>& toUses = m_vertexUses[At(collapse.to)];
-    const bool seam =
-        !toUses.empty() &&
-        ChooseCollapseTexVertex(collapse.to, toUses.front().triangle, toUses.front().corner)
-                .distinct > 1;
-    return seam ? cost * BORDER_FACTOR : cost;
+    return HasSeam(collapse.to) ? cost * BORDER_FACTOR : cost;
+}
+
+bool CCollapseTables::HasSeam(int vertex) const {
+    std::int8_t& seam = m_seam[At(vertex)];
+    if (seam < 0) {
+        const std::vector<Use>& uses = m_vertexUses[At(vertex)];
+        seam =
+            !uses.empty() &&
+            ChooseCollapseTexVertex(vertex, uses.front().triangle, uses.front().corner).distinct >
+                1;
+    }
+    return seam > 0;
 }
 
 bool CCollapseTables::IsCollapseAllowed(int from, int to) const {
@@ -403,6 +423,7 @@ void CCollapseTables::UpdateAfterCollapse(const Collapse& collapse) {
     }
 
     std::vector<Use>& toUses = m_vertexUses[At(to)];
+    m_seam[At(to)] = -1;
     ++m_stamp;
     for (const Use& use : toUses) {
         m_triangleMark[At(use.triangle)] = m_stamp;
@@ -422,6 +443,7 @@ void CCollapseTables::RemoveVertexUse(int vertex, int triangle) {
                               [triangle](const Use& use) { return use.triangle == triangle; });
     if (found != uses.end()) {
         uses.erase(found);
+        m_seam[At(vertex)] = -1;
     }
 }
 
@@ -492,10 +514,10 @@ std::optional<CCollapseTables::Collapse> CCollapseTables::PickCheapestCollapse()
     return std::nullopt;
 }
 
-std::uint64_t CCollapseTables::NextRandom() {
-    // splitmix64: cheap, and every key differs, so equal costs come out in a random order.
+std::uint32_t CCollapseTables::NextRandom() {
+    // splitmix64, cheap and well mixed, so equal costs come out in a random order.
     std::uint64_t z = (m_random += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
+    return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
 }

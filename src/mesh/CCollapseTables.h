@@ -13,6 +13,8 @@
 //
 // Edges are made once, from the triangles' corner pairs; a collapse creates none. An edge keeps
 // at most MAX_EDGE_USES triangles, and one used by three triangles or more is never collapsed.
+// Every triangle a collapse makes degenerate leaves the tables, the edge's own and any other
+// that held both ends, so that no later collapse can turn it back into a triangle.
 // A collapse is allowed only when every vertex group of "from" is a group of "to" and still has
 // budget (a group keeps at least 8 of its vertices). The cheapest allowed collapse is taken,
 // ties broken at random (a generator seeded from the C library's rand(), so srand repeats a
@@ -54,8 +56,9 @@ public:
     // Builds every table from the mesh as it is. False when memory runs out.
     bool Build();
     // Collapses the cheapest allowed edge, over and over, until no more than `target` triangles
-    // would remain or no collapse is allowed, appending a record of each to `records`. False
-    // when a record cannot be added (memory).
+    // would remain (counting the uses of the collapsed edges) or no collapse is allowed,
+    // appending a record of each to `records`. False when a record cannot be added (memory) or
+    // the mesh refuses a corner.
     bool Run(int target, CLodRecordList& records);
 
     // The edge between two vertices (either order); -1 when there is none.
@@ -73,8 +76,8 @@ public:
     // For a corner (triangle, corner) that moves to "to": the single texture vertex that the
     // corners of "to" in triangles of the same material use, else the corner's own one.
     TexChoice ChooseCollapseTexVertex(int to, int triangle, int corner) const;
-    // Moves every corner of "from" to "to" and gives each its texture vertex at "to". False
-    // when the mesh refuses a corner.
+    // Moves every corner of "from" to "to" and gives each its texture vertex at "to"; normals
+    // and costs follow in UpdateAfterCollapse. False when the mesh refuses a corner.
     bool CollapseVertex(int from, int to);
     // Appends the record of a collapse just made. False when the list cannot grow.
     bool RecordCollapse(const Collapse& collapse, CLodRecordList& records);
@@ -103,6 +106,9 @@ private:
     };
 
     bool IsDegenerate(int triangle) const;
+    // Whether the corners of the vertex of the material of its first use take more than one
+    // texture vertex: a texture seam. Kept per vertex until the vertex's use list changes.
+    bool HasSeam(int vertex) const;
     void UpdateFaceNormal(int triangle);
     // The index of the entry of the edge between a and b, or of the free entry where it belongs.
     std::size_t EdgeEntryIndex(int a, int b) const;
@@ -116,7 +122,7 @@ private:
     void QueueEdge(int edge);
     void Kill(int edge);
     static int Slot(int edge, int direction) { return 2 * edge + direction; }
-    std::uint64_t NextRandom();
+    std::uint32_t NextRandom();
 
     CMesh& m_mesh;
     // The mesh's vertex and texture corners, mirrored so the hot loops avoid virtual calls;
@@ -124,7 +130,13 @@ private:
     std::vector<std::array<int, 3>> m_corners;
     std::vector<std::array<int, 3>> m_texCorners;
     std::vector<int> m_material;
-    std::vector<C3dVector> m_faceNormals;
+    // Per triangle its unit normal and whether two of its corners are equal, side by side for
+    // the cost loops.
+    struct Face {
+        C3dVector normal;
+        bool degenerate = true;
+    };
+    std::vector<Face> m_faces;
     std::vector<std::vector<Use>> m_vertexUses;
     std::vector<EdgeEntry> m_edgeTable; // open addressing, a power of two in size
     // The edges of every vertex: those of vertex v are m_vertexEdges[m_vertexEdgeStart[v] ..
@@ -141,6 +153,8 @@ private:
     // Per vertex, the sequence value of the latest record that merged into it; -1 for none. It
     // spares the record list its walk back through every earlier record.
     std::vector<int> m_latestInto;
+    // Per vertex, HasSeam as last found: 0 or 1, -1 when it must be found again.
+    mutable std::vector<std::int8_t> m_seam;
     // Scratch lists of one update, kept to spare an allocation per collapse.
     std::vector<int> m_around;
     std::vector<int> m_removed;

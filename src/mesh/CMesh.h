@@ -79,7 +79,8 @@ public:
     // Removes one element and renumbers the corners above it (a corner that named the removed
     // element then names the one that moved into its slot). With onlyIfUnused, an element that
     // some triangle uses is kept and the result is false. The vertex groups and weight of the
-    // vertices move with them.
+    // vertices move with them. Like every removal of elements or triangles, it discards the
+    // collapse records.
     virtual bool DeleteVertex(int vertex, bool onlyIfUnused);
     virtual bool DeleteTexVertex(int texVertex, bool onlyIfUnused);
     virtual bool DeleteNormal(int normal, bool onlyIfUnused);
@@ -257,7 +258,8 @@ public:
     // RemoveUnusedElements; returns its result.
     bool DeleteTrianglesNotIn(const CTriangleSet& triangles);
     // Deletes the vertices and texture vertices no triangle uses, renumbering the corners;
-    // normals are kept. False when the mesh refuses element removal.
+    // normals are kept. Removing any discards the collapse records. False when the mesh refuses
+    // element removal.
     bool RemoveUnusedElements();
     // "Isolate...": keeps only the triangles of the group (for a vertex group, those with all
     // three corners in it) and the elements they use. False, with nothing changed, for a group

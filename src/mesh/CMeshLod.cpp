@@ -1,6 +1,7 @@
 #include "mesh/CMesh.h"
 
 #include "mesh/CCollapseTables.h"
+#include "mesh/CLodReplay.h"
 #include "mesh/CPositionGrid.h"
 
 #include <algorithm>
@@ -8,111 +9,6 @@
 #include <memory>
 #include <new>
 #include <utility>
-
-namespace {
-
-// The corners of one triangle before a replayed record touched it, so that a record that would
-// take the mesh below its target can be taken back.
-struct TouchedTriangle {
-    int triangle;
-    std::array<int, 3> corners;
-    std::array<int, 3> texCorners;
-    bool wasDegenerate;
-};
-
-bool HasEqualCorners(const std::array<int, 3>& c) {
-    return c[0] == c[1] || c[1] == c[2] || c[0] == c[2];
-}
-
-// Replays the collapse records of a mesh one at a time, counting the triangles each makes
-// degenerate.
-class RecordReplay {
-public:
-    explicit RecordReplay(CMesh& mesh) : m_mesh(mesh) {}
-
-    // Applies record r and returns how many triangles it turned degenerate. A word naming no
-    // triangle or corner is passed over, as is a corner that no longer holds "from".
-    int Apply(const CLodRecordList& records, int r) {
-        m_touched.clear();
-        const int from = records.From(r);
-        const int to = records.To(r);
-        for (int i = 0; i < records.RemovedCount(r); ++i) {
-            TouchedTriangle* touched = Touch(records.RemovedTriangle(r, i));
-            if (touched != nullptr) {
-                MoveCorner(*touched, from, to);
-            }
-        }
-        for (int i = 0; i < records.TexChangeCount(r); ++i) {
-            const LodTexChange change = records.TexChange(r, i);
-            TouchedTriangle* touched =
-                change.corner >= 0 && change.corner < 3 ? Touch(change.triangle) : nullptr;
-            if (touched == nullptr) {
-                continue;
-            }
-            int c[3], tex[3];
-            m_mesh.GetTriangle(change.triangle, c[0], c[1], c[2]);
-            m_mesh.GetTexTriangle(change.triangle, tex[0], tex[1], tex[2]);
-            c[change.corner] = to;
-            // A full texture table keeps the corner's old texture vertex.
-            const int texVertex = m_mesh.FindOrAddTexVertex(change.newU, change.newV);
-            if (texVertex >= 0) {
-                tex[change.corner] = texVertex;
-            }
-            m_mesh.SetTriangle(change.triangle, c[0], c[1], c[2]);
-            m_mesh.SetTexTriangle(change.triangle, tex[0], tex[1], tex[2]);
-        }
-        int degenerate = 0;
-        for (const TouchedTriangle& touched : m_touched) {
-            std::array<int, 3> c;
-            m_mesh.GetTriangle(touched.triangle, c[0], c[1], c[2]);
-            if (!touched.wasDegenerate && HasEqualCorners(c)) {
-                ++degenerate;
-            }
-        }
-        return degenerate;
-    }
-
-    // Puts back the corners the last Apply changed.
-    void Undo() {
-        for (const TouchedTriangle& t : m_touched) {
-            m_mesh.SetTriangle(t.triangle, t.corners[0], t.corners[1], t.corners[2]);
-            m_mesh.SetTexTriangle(t.triangle, t.texCorners[0], t.texCorners[1], t.texCorners[2]);
-        }
-    }
-
-private:
-    // The saved state of a triangle the record touches; null for an index that is no triangle.
-    TouchedTriangle* Touch(int triangle) {
-        for (TouchedTriangle& t : m_touched) {
-            if (t.triangle == triangle) {
-                return &t;
-            }
-        }
-        TouchedTriangle t{triangle, {}, {}, false};
-        if (!m_mesh.GetTriangle(triangle, t.corners[0], t.corners[1], t.corners[2]) ||
-            !m_mesh.GetTexTriangle(triangle, t.texCorners[0], t.texCorners[1], t.texCorners[2])) {
-            return nullptr;
-        }
-        t.wasDegenerate = HasEqualCorners(t.corners);
-        m_touched.push_back(t);
-        return &m_touched.back();
-    }
-
-    void MoveCorner(const TouchedTriangle& touched, int from, int to) {
-        std::array<int, 3> c;
-        m_mesh.GetTriangle(touched.triangle, c[0], c[1], c[2]);
-        auto corner = std::find(c.begin(), c.end(), from);
-        if (corner != c.end()) {
-            *corner = to;
-            m_mesh.SetTriangle(touched.triangle, c[0], c[1], c[2]);
-        }
-    }
-
-    CMesh& m_mesh;
-    std::vector<TouchedTriangle> m_touched;
-};
-
-} // namespace
 
 std::vector<C3dVector> CMesh::FaceNormals() const {
     std::vector<C3dVector> normals(Size(m_triangleCount));
@@ -244,7 +140,7 @@ bool CMesh::ReduceToTriangles(int target) {
     }
     bool replayed = true;
     try {
-        RecordReplay replay(*this);
+        CLodReplay replay(*this);
         for (int r = m_lodRecords.FirstRecord(); r >= 0 && remaining > target;
              r = m_lodRecords.NextRecord(r)) {
             const int degenerate = replay.Apply(m_lodRecords, r);

@@ -35,8 +35,8 @@ TEST(CollapseQueue, AgreesWithASortedSetUnderRandomEdits) {
     constexpr int SLOTS = 200;
     CCollapseQueue queue;
     ASSERT_TRUE(queue.Reset(SLOTS));
-    std::set<std::tuple<double, std::uint64_t, int>> expected;
-    std::map<int, std::tuple<double, std::uint64_t, int>> current;
+    std::set<std::tuple<double, std::uint32_t, int>> expected;
+    std::map<int, std::tuple<double, std::uint32_t, int>> current;
     std::mt19937 random(11);
     for (int step = 0; step < 5000; ++step) {
         int slot = static_cast<int>(random() % SLOTS);
@@ -48,7 +48,7 @@ TEST(CollapseQueue, AgreesWithASortedSetUnderRandomEdits) {
             // Few distinct costs, so that equal costs are common and the key (made unique by the
             // step) decides.
             double cost = static_cast<double>(random() % 7);
-            std::uint64_t key = (random() % 1000ull) * 10000 + static_cast<std::uint64_t>(step);
+            std::uint32_t key = (random() % 1000u) * 10000u + static_cast<std::uint32_t>(step);
             auto entry = std::make_tuple(cost, key, slot);
             queue.Set(slot, std::get<0>(entry), std::get<1>(entry));
             expected.insert(entry);

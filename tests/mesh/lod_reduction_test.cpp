@@ -53,16 +53,6 @@ void CreateVertexGroups(CMesh& mesh, int count) {
     }
 }
 
-int DegenerateTriangles(const CMesh& mesh) {
-    int count = 0;
-    for (int t = 0; t < mesh.TriangleCount(); ++t) {
-        int a, b, c;
-        mesh.GetTriangle(t, a, b, c);
-        count += (a == b || b == c || a == c) ? 1 : 0;
-    }
-    return count;
-}
-
 std::vector<std::int32_t> Words(const CMesh& mesh) {
     auto words = mesh.LodRecords().Words();
     return {words.begin(), words.end()};
@@ -386,6 +376,84 @@ TEST(LodReduce, GivesTheTargetOrTheClosestReachableCountAbove) {
         auto closest = reachable.lower_bound(target);
         EXPECT_EQ(left, closest != reachable.end() ? *closest : floor) << target;
     }
+}
+
+// The sheet's texture coordinates follow the positions, up to 1.0 on the far edges; a collapse
+// takes the texture vertex of the vertex it merges into, so every corner keeps the coordinates
+// of its vertex through the records and their replay.
+TEST(LodReduce, CornersKeepTheTextureCoordinatesOfTheirVertex) {
+    CMesh mesh;
+    BuildSheet(mesh, 7, 6, Bumps);
+    ASSERT_TRUE(mesh.EnsureLodRecords());
+    for (int target = mesh.TriangleCount() - 1; target > mesh.TriangleCount() / 3; target -= 4) {
+        SCOPED_TRACE(target);
+        CMesh copy;
+        ASSERT_TRUE(copy.CopyFrom(mesh));
+        ASSERT_TRUE(copy.ReduceToTriangles(target));
+        for (int t = 0; t < copy.TriangleCount(); ++t) {
+            int c[3], tex[3];
+            ASSERT_TRUE(copy.GetTriangle(t, c[0], c[1], c[2]));
+            ASSERT_TRUE(copy.GetTexTriangle(t, tex[0], tex[1], tex[2]));
+            for (int k = 0; k < 3; ++k) {
+                const C3dVector& p = copy.Vertices()[static_cast<size_t>(c[k])];
+                const MeshTexVertex& uv = copy.TexVertices()[static_cast<size_t>(tex[k])];
+                ASSERT_EQ(uv.u, p.x / 6.0f) << "triangle " << t << " corner " << k;
+                ASSERT_EQ(uv.v, p.y / 5.0f) << "triangle " << t << " corner " << k;
+            }
+        }
+    }
+}
+
+// A fan of four triangles around vertex 4 collapses into corner 1, whose texture coordinates
+// (1, 0) lie on the texture's right edge: the two corners that move keep them.
+TEST(LodReduce, ReplayKeepsACornerOnTheTexturesEdge) {
+    CMesh mesh;
+    const C3dVector points[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.9f, 0.5f, 0}};
+    for (const C3dVector& p : points) {
+        mesh.AddVertex(p);
+        mesh.AddTexVertex({p.x, p.y, 0});
+    }
+    const int fan[4][3] = {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}};
+    for (const auto& c : fan) {
+        mesh.SetTexTriangle(mesh.AddTriangle(c[0], c[1], c[2]), c[0], c[1], c[2]);
+    }
+    CLodRecordList& records = mesh.LodRecords();
+    records.SetBaseVertexCount(5);
+    ASSERT_TRUE(records.AddCollapse(4, 1));
+    for (int t = 0; t < 4; ++t) {
+        ASSERT_TRUE(records.AddTexChange(t, 2, 1.0f, 0.0f, 1.0f, 0.0f));
+    }
+    ASSERT_TRUE(records.AddRemovedTriangle(0));
+    ASSERT_TRUE(records.AddRemovedTriangle(1));
+    ASSERT_TRUE(mesh.ReduceToTriangles(2));
+    ASSERT_EQ(VertexCorners(mesh), std::vector<int>({2, 3, 1, 3, 0, 1}));
+    for (int t = 0; t < 2; ++t) {
+        int tex[3];
+        ASSERT_TRUE(mesh.GetTexTriangle(t, tex[0], tex[1], tex[2]));
+        EXPECT_EQ(mesh.TexVertices()[static_cast<size_t>(tex[2])], MeshTexVertex({1, 0, 0}));
+    }
+}
+
+// Records that do not fit the mesh (read from a file, or made for another numbering) change
+// nothing they cannot name: the result still names only elements that exist.
+TEST(LodReduce, RecordsNamingNoElementLeaveAValidMesh) {
+    CMesh mesh;
+    BuildSquare(mesh);
+    CLodRecordList& records = mesh.LodRecords();
+    records.SetBaseVertexCount(4);
+    ASSERT_TRUE(records.AddCollapse(1, 9)); // "to" is no vertex
+    ASSERT_TRUE(records.AddTexChange(0, 1, 0, 0, 0.5f, 0.5f));
+    ASSERT_TRUE(records.AddRemovedTriangle(0));
+    ASSERT_TRUE(records.AddCollapse(7, 1)); // "from" is no vertex
+    ASSERT_TRUE(records.AddRemovedTriangle(1));
+    ASSERT_TRUE(records.AddCollapse(3, 2));
+    ASSERT_TRUE(records.AddTexChange(1, 7, 0, 0, 0.5f, 0.5f)); // no such corner
+    ASSERT_TRUE(records.AddTexChange(6, 0, 0, 0, 0.5f, 0.5f)); // no such triangle
+    ASSERT_TRUE(records.AddRemovedTriangle(5));
+    ASSERT_TRUE(mesh.ReduceToTriangles(0));
+    ExpectValidIndices(mesh);
+    EXPECT_EQ(VertexCorners(mesh), std::vector<int>({0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(mesh.LodRecords().RecordCount(), 0);
 }
 
 TEST(LodReduce, KeepsEveryVertexGroupAboveItsBudget) {

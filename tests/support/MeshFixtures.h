@@ -159,6 +159,17 @@ inline std::string DumpMesh(const CMesh& mesh) {
     return out;
 }
 
+// The triangles with two equal vertex corners.
+inline int DegenerateTriangles(const CMesh& mesh) {
+    int count = 0;
+    for (int t = 0; t < mesh.TriangleCount(); ++t) {
+        int a = -1, b = -1, c = -1;
+        mesh.GetTriangle(t, a, b, c);
+        count += (a == b || b == c || a == c) ? 1 : 0;
+    }
+    return count;
+}
+
 // Every index a read mesh holds names something that exists.
 inline void ExpectValidIndices(const CMesh& mesh) {
     for (int t = 0; t < mesh.TriangleCount(); ++t) {

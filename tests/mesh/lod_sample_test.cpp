@@ -1,0 +1,50 @@
+// Reducing real models made by other people to half their triangles (the OBJ reader only loads
+// them).
+
+#include "MeshFixtures.h"
+#include "TestFiles.h"
+#include "formats/CObjFile.h"
+
+#include <memory>
+
+namespace {
+
+std::vector<int> GroupMembers(const CMesh& mesh) {
+    std::vector<int> members(static_cast<size_t>(mesh.VertexGroupCount()), 0);
+    for (int v = 0; v < mesh.VertexCount(); ++v) {
+        for (int g = 0; g < mesh.VertexGroupCount(); ++g) {
+            members[static_cast<size_t>(g)] += mesh.IsInVertexGroup(v, g) ? 1 : 0;
+        }
+    }
+    return members;
+}
+
+TEST(LodSamples, HalfTheTrianglesKeepsEveryGroupAndNoDegenerateTriangle) {
+    std::optional<std::filesystem::path> folder = SampleFolder("obj");
+    if (!folder) {
+        GTEST_SKIP() << "no sample files";
+    }
+    for (const char* name : {"spider.obj", "plane.obj", "map-bump.obj"}) {
+        SCOPED_TRACE(name);
+        auto mesh = std::make_unique<CMesh>();
+        ASSERT_TRUE(mesh->Allocate(MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS, MESH_MAX_ELEMENTS,
+                                   MESH_MAX_ELEMENTS));
+        CObjFile file;
+        ASSERT_TRUE(file.OpenTextRead((*folder / name).string()));
+        ASSERT_TRUE(file.ReadMesh(*mesh, 0, false)) << file.Error();
+        ASSERT_TRUE(mesh->CleanMesh());
+        const std::vector<int> before = GroupMembers(*mesh);
+        const int half = mesh->TriangleCount() / 2;
+        ASSERT_TRUE(mesh->ReduceToTriangles(half));
+        EXPECT_GE(mesh->TriangleCount(), half);
+        ExpectValidIndices(*mesh);
+        EXPECT_EQ(DegenerateTriangles(*mesh), 0);
+        const std::vector<int> after = GroupMembers(*mesh);
+        for (size_t g = 0; g < before.size(); ++g) {
+            EXPECT_GE(after[g], std::min(before[g], 8))
+                << mesh->VertexGroupName(static_cast<int>(g));
+        }
+    }
+}
+
+} // namespace
