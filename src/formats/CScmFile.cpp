@@ -321,6 +321,10 @@ std::optional<std::string> CScmFile::WriteMesh(CMesh& mesh, const ScmTextureLook
     }
     // With withLod the collapse records are made complete here, before the first byte is
     // written: they go last into the file, and they must describe the mesh as it is written.
+    if (withLod && !mesh.EnsureLodRecords()) {
+        m_error = "there is not enough memory for the level-of-detail records";
+        return std::nullopt;
+    }
     const std::string target = m_targetPath.empty() ? GetFilePath() : m_targetPath;
     CScmWriter writer(*this, mesh, textureOf, skeleton, withLod);
     if (!IsOpen() || !writer.Write(target)) {

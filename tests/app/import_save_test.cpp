@@ -690,6 +690,59 @@ TEST_F(ImportSaveTest, ProjectSavedAndLoadedComesBackWholeAndSaveWritesBackToIt)
     EXPECT_TRUE(fs::exists(project));
 }
 
+// A gently curved sheet of 5 x 5 vertices in one group: every collapse is allowed.
+std::string SheetObj() {
+    std::string text;
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            text += "v " + std::to_string(column) + " " + std::to_string(row) + " " +
+                    std::to_string((column * row) % 3) + "\n";
+        }
+    }
+    text += "g sheet\nusemtl skin\n";
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const int a = row * 5 + column + 1;
+            text += "f " + std::to_string(a) + " " + std::to_string(a + 1) + " " +
+                    std::to_string(a + 6) + "\nf " + std::to_string(a) + " " +
+                    std::to_string(a + 6) + " " + std::to_string(a + 5) + "\n";
+        }
+    }
+    return text;
+}
+
+TEST_F(ImportSaveTest, VariableLodSavesKeepTheirRecordsSoTheNextSaveWritesTheSameFile) {
+    OpenNamed(Write("sheet.obj", SheetObj()), "sheet");
+    CMainFrame& frame = *m_frame;
+    ASSERT_TRUE(frame.m_commands.IsChecked(ID_MODEL_VARIABLE_LOD));
+    const std::string project = PathOf("sheet.kvr");
+    m_prompter.Queue(Text(project));
+    ASSERT_TRUE(frame.m_commands.Run(ID_FILE_SAVE_AS));
+    const int records = frame.m_model.LodRecords().RecordCount();
+    EXPECT_GT(records, 0);
+    const std::string first = ReadText(project);
+    ASSERT_TRUE(frame.m_commands.Run(ID_FILE_SAVE));
+    EXPECT_EQ(ReadText(project), first);
+
+    // Erasing them makes the next save compute them again.
+    m_prompter.Queue(ScriptedAnswer{});
+    ASSERT_TRUE(frame.m_commands.Run(ID_MODEL_ERASE_LOD));
+    EXPECT_EQ(frame.m_model.LodRecords().RecordCount(), 0);
+    ASSERT_TRUE(frame.m_commands.Run(ID_FILE_SAVE));
+    EXPECT_GT(frame.m_model.LodRecords().RecordCount(), 0);
+    CMesh saved;
+    MeshIoFailure failure;
+    CScriptedPrompter prompter;
+    ASSERT_TRUE(ImportMesh(saved, project, prompter, failure)) << failure.reason;
+    EXPECT_EQ(saved.LodRecords().RecordCount(), frame.m_model.LodRecords().RecordCount());
+
+    // With "Variable LO&D" off the file carries none.
+    ASSERT_TRUE(frame.m_commands.Run(ID_MODEL_VARIABLE_LOD));
+    ASSERT_TRUE(frame.m_commands.Run(ID_FILE_SAVE));
+    ASSERT_TRUE(ImportMesh(saved, project, prompter, failure)) << failure.reason;
+    EXPECT_EQ(saved.LodRecords().RecordCount(), 0);
+}
+
 TEST_F(ImportSaveTest, AProjectThatCannotBeReadLeavesTheWorkAsItWas) {
     OpenNamed(Write("previous.obj", kPrevious), "previous");
     CMainFrame& frame = *m_frame;
