@@ -82,6 +82,29 @@ bool ReadObjFrames(const std::string& path, CAnimation& animation, CPrompter& pr
     return true;
 }
 
+// What the frame readers are asked for: a sequence (frame -2, every frame of it) or, in frames
+// mode, one frame (sequence -1).
+struct FrameChoice {
+    int sequence = -1;
+    int frame = -2;
+};
+
+// The user's pick among an opened file's sequences, or its frames in frames mode; false when
+// cancelled.
+bool ChooseFrames(CDataFile& file, CPrompter& prompter, bool framesMode, FrameChoice& choice) {
+    int defaultObject = 0;
+    int sequence = -1;
+    int object = 0;
+    bool loadAll = false;
+    if (!file.ChooseImportOption(prompter, "", defaultObject, sequence, object, loadAll,
+                                 framesMode)) {
+        return false;
+    }
+    choice.sequence = framesMode ? -1 : sequence;
+    choice.frame = framesMode ? object : -2;
+    return true;
+}
+
 // A BVH file's frames: in sequence mode the user picks "baseframe", "motion" or every frame,
 // which the frames mode narrows to one frame for a skeleton import.
 bool ReadBvhFrames(const std::string& path, CAnimation& animation, CPrompter& prompter,
@@ -91,15 +114,11 @@ bool ReadBvhFrames(const std::string& path, CAnimation& animation, CPrompter& pr
         failure.reason = "the file could not be opened";
         return false;
     }
-    int defaultObject = 0;
-    int sequence = -1;
-    int object = 0;
-    bool loadAll = false;
-    if (!file.ChooseImportOption(prompter, "", defaultObject, sequence, object, loadAll,
-                                 framesMode)) {
+    FrameChoice choice;
+    if (!ChooseFrames(file, prompter, framesMode, choice)) {
         return false;
     }
-    if (!file.ReadFrames(animation, framesMode ? -1 : sequence, framesMode ? object : -2)) {
+    if (!file.ReadFrames(animation, choice.sequence, choice.frame)) {
         failure.reason = file.Error();
         return false;
     }
@@ -115,15 +134,11 @@ bool ReadScmFrames(const std::string& path, CAnimation& animation, CPrompter& pr
         failure.reason = "the file could not be opened";
         return false;
     }
-    int defaultObject = 0;
-    int sequence = -1;
-    int object = 0;
-    bool loadAll = false;
-    if (!file.ChooseImportOption(prompter, "", defaultObject, sequence, object, loadAll,
-                                 framesMode)) {
+    FrameChoice choice;
+    if (!ChooseFrames(file, prompter, framesMode, choice)) {
         return false;
     }
-    if (!file.ReadFrames(animation, false, framesMode ? -1 : sequence, framesMode ? object : -2)) {
+    if (!file.ReadFrames(animation, false, choice.sequence, choice.frame)) {
         failure.reason = file.Error();
         return false;
     }
