@@ -31,6 +31,8 @@ const std::array<ModelFormat, MODEL_FORMAT_COUNT> MODEL_FORMATS = {{
 namespace {
 
 constexpr int MAX_ELEMENTS = 8192;
+constexpr const char* INCOMPLETE_WRITE =
+    "the file could not be written in full (is the disk full?)";
 
 std::optional<std::string> Fail(MeshIoFailure& failure, std::string reason) {
     failure.reason = std::move(reason);
@@ -201,11 +203,11 @@ std::optional<std::string> WriteScm(CMesh& mesh, const std::string& partial,
     file.SetTargetPath(target);
     std::optional<std::string> written =
         file.WriteMesh(mesh, given.textureOf, given.skeleton, given.variableLod, given.notKept);
-    file.Close();
+    const bool stored = file.Close();
     if (!written) {
         return Fail(failure, file.Error());
     }
-    return written;
+    return stored ? written : Fail(failure, INCOMPLETE_WRITE);
 }
 
 std::optional<std::string> WriteFormat(int format, CMesh& mesh, const std::string& path,
@@ -222,11 +224,11 @@ std::optional<std::string> WriteFormat(int format, CMesh& mesh, const std::strin
         return Fail(failure, "the file could not be created");
     }
     std::optional<std::string> written = file.WriteMesh(mesh);
-    file.Close();
+    const bool stored = file.Close();
     if (!written) {
         return Fail(failure, file.Error().empty() ? "the file could not be written" : file.Error());
     }
-    return written;
+    return stored ? written : Fail(failure, INCOMPLETE_WRITE);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/CStdioFile.h"
 
+#include <unistd.h>
+
 CStdioFile::~CStdioFile() {
     Close();
 }
@@ -10,16 +12,25 @@ bool CStdioFile::Open(const std::string& path, unsigned mode) {
     m_file = std::fopen(path.c_str(), how);
     if (m_file != nullptr) {
         m_path = path;
+        m_writing = (mode & modeWrite) != 0;
     }
     return m_file != nullptr;
 }
 
-void CStdioFile::Close() {
+bool CStdioFile::Close() {
+    bool complete = true;
     if (m_file != nullptr) {
-        std::fclose(m_file);
+        // Buffered bytes reach the file only here; a full disk shows now, and the data is on the
+        // disk before a caller renames the file over the one it replaces.
+        if (m_writing) {
+            complete = std::fflush(m_file) == 0 && ::fsync(::fileno(m_file)) == 0;
+        }
+        complete = std::fclose(m_file) == 0 && complete;
         m_file = nullptr;
     }
     m_path.clear();
+    m_writing = false;
+    return complete;
 }
 
 std::size_t CStdioFile::Read(void* buffer, std::size_t count) {

@@ -21,7 +21,8 @@ public:
     CStdioFile& operator=(const CStdioFile&) = delete;
 
     bool Open(const std::string& path, unsigned mode);
-    void Close();
+    // Closes the file; false when bytes written to it could not all be stored (a full disk).
+    bool Close();
     bool IsOpen() const { return m_file != nullptr; }
     const std::string& GetFilePath() const { return m_path; }
 
@@ -44,4 +45,5 @@ public:
 private:
     std::FILE* m_file = nullptr;
     std::string m_path;
+    bool m_writing = false;
 };

@@ -8,6 +8,7 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -170,6 +171,23 @@ TEST(DataFileWrite, WritingToAFileOpenedForReadingFailsAndIsRemembered) {
     OpenedOver(file, "abc");
     EXPECT_FALSE(file.WriteUInt32(7));
     EXPECT_TRUE(file.WriteFailed());
+}
+
+// Bytes that only the final flush tries to store are lost on a full disk: closing says so, where
+// every buffered write before it looked fine.
+TEST(DataFileWrite, ClosingReportsBytesThatTheDiskRefused) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    CDataFile full;
+    ASSERT_TRUE(full.OpenBinaryWrite("/dev/full"));
+    EXPECT_TRUE(full.WriteUInt32(7));
+    EXPECT_FALSE(full.Close());
+
+    CDataFile file;
+    ASSERT_TRUE(file.OpenBinaryWrite((TestFolder() / "closed.bin").string()));
+    EXPECT_TRUE(file.WriteUInt32(7));
+    EXPECT_TRUE(file.Close());
 }
 
 TEST(DataFileMemory, TwoByteFormsAreLowByteFirst) {
