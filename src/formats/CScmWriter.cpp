@@ -16,11 +16,6 @@ namespace {
 
 constexpr int BUILT_IN_SIDE = 256;
 
-void Extend(C3dVector& min, C3dVector& max, const C3dVector& p) {
-    min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
-    max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
-}
-
 } // namespace
 
 CScmWriter::CScmWriter(CDataFile& file, const CMesh& mesh, const ScmTextureLookup& textureOf,
@@ -306,13 +301,11 @@ void CScmWriter::WriteJoints() {
 // The planes bound the vertices, as stored, of the vertex group the joint had before the
 // reordering.
 void CScmWriter::WriteJointPlanes(int oldJoint) {
-    C3dVector min{SCM_BOUND_START, SCM_BOUND_START, SCM_BOUND_START};
-    C3dVector max{-SCM_BOUND_START, -SCM_BOUND_START, -SCM_BOUND_START};
+    C3dVector min;
+    C3dVector max;
     const bool grouped = oldJoint < m_mesh.VertexGroupCount();
-    for (int v = 0; grouped && v < m_mesh.VertexCount(); ++v) {
-        if (m_mesh.IsInVertexGroup(v, oldJoint)) {
-            Extend(min, max, m_positions[static_cast<std::size_t>(v)]);
-        }
+    if (grouped) {
+        StoredBounds(oldJoint, min, max);
     }
     const float d[SCM_PLANES] = {max.x, max.y, max.z, min.x, min.y, min.z};
     for (int plane = 0; plane < SCM_PLANES; ++plane) {
@@ -322,6 +315,20 @@ void CScmWriter::WriteJointPlanes(int oldJoint) {
         m_file.WriteFloat(axis == 1 ? sign : 0.0f);
         m_file.WriteFloat(axis == 2 ? sign : 0.0f);
         m_file.WriteFloat(grouped ? d[plane] : 1.0f);
+    }
+}
+
+// The box of the stored positions of the vertices in vertex group `group` (-1: of every
+// vertex); the start values when there are none.
+void CScmWriter::StoredBounds(int group, C3dVector& min, C3dVector& max) const {
+    min = {SCM_BOUND_START, SCM_BOUND_START, SCM_BOUND_START};
+    max = {-SCM_BOUND_START, -SCM_BOUND_START, -SCM_BOUND_START};
+    for (int v = 0; v < m_mesh.VertexCount(); ++v) {
+        if (group == -1 || m_mesh.IsInVertexGroup(v, group)) {
+            const C3dVector& p = m_positions[static_cast<std::size_t>(v)];
+            min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+            max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+        }
     }
 }
 
@@ -339,11 +346,9 @@ void CScmWriter::WriteEventsAndAnimation() {
 }
 
 void CScmWriter::WriteBoundsAndScale() {
-    C3dVector min{SCM_BOUND_START, SCM_BOUND_START, SCM_BOUND_START};
-    C3dVector max{-SCM_BOUND_START, -SCM_BOUND_START, -SCM_BOUND_START};
-    for (const C3dVector& p : m_positions) {
-        Extend(min, max, p);
-    }
+    C3dVector min;
+    C3dVector max;
+    StoredBounds(-1, min, max);
     m_file.WriteUInt32(1);
     m_file.WriteUInt16(0);
     m_file.WriteUInt16(0);

@@ -64,6 +64,7 @@ private:
     void WriteGroupRecords();
     void WriteJoints();
     void WriteJointPlanes(int oldJoint);
+    void StoredBounds(int group, C3dVector& min, C3dVector& max) const;
     void WriteEventsAndAnimation();
     void WriteBoundsAndScale();
     void WriteLodRecords();
