@@ -191,4 +191,40 @@ INSTANTIATE_TEST_SUITE_P(
                                "joint positions"}),
     [](const testing::TestParamInfo<PlacedCase>& info) { return std::string(info.param.name); });
 
+// A file whose joints come without an animation places the mesh at the joints as the skeleton
+// read leaves them, without rotation.
+TEST_F(ProjectFile, WithoutAFrameTheMeshGoesToTheJointsAsRead) {
+    CMesh model;
+    auto skeleton = std::make_unique<CSkeleton>();
+    BuildPlacedModel(model, *skeleton, {-3.1f, -40.2f, -7.77f});
+    const std::string path = In("placed.kvr");
+    SaveScm(model, path, skeleton.get(), {}, false);
+    CScmFile file;
+    ASSERT_TRUE(file.OpenBinaryRead(path));
+    const auto animations = static_cast<std::size_t>(file.SeekSection(5));
+    const auto bounds = static_cast<std::size_t>(file.SeekSection(6));
+    CMesh stored;
+    ASSERT_TRUE(file.ReadMesh(stored, 0));
+    file.Close();
+    const std::string bytes = ReadWholeFile(path);
+    WriteFile(path, bytes.substr(0, animations) + std::string(4, '\0') + bytes.substr(bounds));
+
+    auto contents = std::make_unique<ProjectContents>();
+    MeshIoFailure failure;
+    ASSERT_TRUE(ReadProjectFile(path, *contents, failure)) << failure.reason;
+    EXPECT_EQ(contents->skeletonAnim.FrameCount(), 0);
+    const CSkeleton& read = contents->skeletonAnim.Skeleton();
+    ASSERT_EQ(contents->meshes.size(), 1u);
+    const CMesh& mesh = *contents->meshes[0];
+    EXPECT_FALSE(mesh.IsJointRelative());
+    ASSERT_EQ(mesh.VertexCount(), stored.VertexCount());
+    for (int v = 0; v < stored.VertexCount(); ++v) {
+        const int joint = stored.VertexGroup1(v);
+        const C3dVector at = joint == MESH_NONE ? C3dVector{} : read.Joint(joint).m_position;
+        EXPECT_EQ(mesh.Vertices()[v], stored.Vertices()[v] + at) << v;
+    }
+    // The vertex wholly on its second group is bound to no joint and keeps its place.
+    EXPECT_EQ(mesh.Vertices()[7], model.Vertices()[7]);
+}
+
 } // namespace
