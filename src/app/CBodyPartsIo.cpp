@@ -234,6 +234,8 @@ void CMainFrame::PlaceSaveCopy(CMesh& copy) {
     C3dShape* shape = m_playing ? m_pPosedShape : m_pModelShape;
     if (m_playing && m_animation.FrameCount() > 0) {
         m_animation.ApplyPose(&copy, {}, &m_model, CurrentFrame(), false, PoseRestSkeleton());
+        // The pose leaves absolute positions, whatever form the model is kept in.
+        copy.SetJointRelative(false);
     }
     if (shape == nullptr || m_ignorePosition) {
         return;

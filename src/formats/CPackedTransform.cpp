@@ -19,13 +19,24 @@ enum PackedBit : std::uint8_t {
     BIT_ROTATION_X = 128,
 };
 
+constexpr double FIXED_MIN = -32768.0;
+constexpr double FIXED_MAX = 32767.0;
+
+double ScaledFixed(float value) {
+    return std::trunc(static_cast<double>(value) * FIXED_ONE);
+}
+
 // value x 256 truncated toward zero, held within the 16-bit range (NaN stores 0).
 std::int16_t EncodeFixed(float value) {
     if (std::isnan(value)) {
         return 0;
     }
-    const double scaled = std::trunc(static_cast<double>(value) * FIXED_ONE);
-    return static_cast<std::int16_t>(std::clamp(scaled, -32768.0, 32767.0));
+    return static_cast<std::int16_t>(std::clamp(ScaledFixed(value), FIXED_MIN, FIXED_MAX));
+}
+
+bool FitsFixed(float value) {
+    const double scaled = ScaledFixed(value);
+    return scaled >= FIXED_MIN && scaled <= FIXED_MAX;
 }
 
 float DecodeFixed(std::int16_t stored) {
@@ -106,6 +117,10 @@ void CPackedTransform::Encode(const JointTransform& transform, std::vector<std::
             Put16(field.stored, out);
         }
     }
+}
+
+bool CPackedTransform::PositionFits(const C3dVector& position) {
+    return FitsFixed(position.x) && FitsFixed(position.y) && FitsFixed(position.z);
 }
 
 JointTransform CPackedTransform::Decode(std::uint8_t flags, const std::uint8_t* values) {

@@ -26,6 +26,9 @@ public:
     // are brought into -180 .. 180 first; positions and scales beyond the 16-bit range are held
     // at its ends.
     static void Encode(const JointTransform& transform, std::vector<std::uint8_t>& out);
+    // True when every coordinate of a position is stored as it is, not held at a range end (a
+    // coordinate that is not a number does not fit either).
+    static bool PositionFits(const C3dVector& position);
 
     // The transform of a record: flags, then the ValueBytes(flags) bytes at values.
     static JointTransform Decode(std::uint8_t flags, const std::uint8_t* values);

@@ -81,6 +81,29 @@ bool ReadSkeletonAndAnimation(CScmFile& file, const std::string& fullPath, Proje
     return true;
 }
 
+// The program edits meshes in absolute positions, and the file stores them relative to their
+// joints: each vertex goes to its joint as the skeleton was read, turned by the first frame's
+// rotations when there is one (the vertex is read before it is written, so the mesh can be its
+// own posed copy). Vertices bound to no joint keep their positions.
+void PlaceAtJoints(CMesh& mesh, CAnimation& skeletonAnim) {
+    if (!mesh.IsJointRelative()) {
+        return;
+    }
+    if (skeletonAnim.FrameCount() > 0) {
+        skeletonAnim.ApplyPose(&mesh, {}, &mesh, 0, false);
+    } else {
+        const CSkeleton& skeleton = skeletonAnim.Skeleton();
+        auto vertices = mesh.Vertices();
+        for (int v = 0; v < mesh.VertexCount(); ++v) {
+            const int joint = mesh.VertexGroup1(v);
+            if (skeleton.IsJoint(joint)) {
+                vertices[static_cast<std::size_t>(v)] += skeleton.Joint(joint).m_position;
+            }
+        }
+    }
+    mesh.SetJointRelative(false);
+}
+
 } // namespace
 
 bool ReadProjectFile(const std::string& path, ProjectContents& out, MeshIoFailure& failure) {
@@ -91,6 +114,12 @@ bool ReadProjectFile(const std::string& path, ProjectContents& out, MeshIoFailur
         return Refuse(out, failure, "the file could not be opened");
     }
     const std::string fullPath = FullPath(path);
-    return ReadMeshes(file, fullPath, out, failure) &&
-           ReadSkeletonAndAnimation(file, fullPath, out, failure);
+    if (!ReadMeshes(file, fullPath, out, failure) ||
+        !ReadSkeletonAndAnimation(file, fullPath, out, failure)) {
+        return false;
+    }
+    for (const std::unique_ptr<CMesh>& mesh : out.meshes) {
+        PlaceAtJoints(*mesh, out.skeletonAnim);
+    }
+    return true;
 }

@@ -21,7 +21,7 @@ struct ProjectContents {
 };
 
 // Reads every mesh of the file (each with its stored name and the file's full path as source
-// path), its skeleton and its first animation into out, which is emptied first. False, out
-// empty, when the file cannot be opened or a mesh, the skeleton or the animation cannot be
-// read; failure says why.
+// path, in absolute positions: placed at the joints of the skeleton as read), its skeleton and
+// its first animation into out, which is emptied first. False, out empty, when the file cannot
+// be opened or a mesh, the skeleton or the animation cannot be read; failure says why.
 bool ReadProjectFile(const std::string& path, ProjectContents& out, MeshIoFailure& failure);

@@ -55,6 +55,8 @@ bool CScmWriter::Write(const std::string& targetPath) {
         return false;
     }
     MapJoints();
+    PackRestPositions();
+    PlaceVertices();
     if (!m_file.Seek(0)) {
         return false;
     }
@@ -120,7 +122,54 @@ void CScmWriter::MapJoints() {
             Lose("vertex groups without a joint");
         }
     }
-    Lose("joint positions");
+}
+
+// Each joint's offset from its parent (the root's own position), with no rotation and unit
+// scale; the stored positions add up the offsets as they decode, 1/256 coding and all.
+void CScmWriter::PackRestPositions() {
+    for (std::size_t i = 0; i < m_order.size(); ++i) {
+        const int parent = m_ordered->ParentOf(static_cast<int>(i));
+        const C3dVector base =
+            parent >= 0 ? m_ordered->Joint(parent).m_position : C3dVector{0.0f, 0.0f, 0.0f};
+        JointTransform rest;
+        rest.m_position = m_ordered->Joint(static_cast<int>(i)).m_position - base;
+        if (!CPackedTransform::PositionFits(rest.m_position)) {
+            Lose("joint positions");
+        }
+        const std::size_t at = m_baseFrame.size();
+        CPackedTransform::Encode(rest, m_baseFrame);
+        const C3dVector stored =
+            CPackedTransform::Decode(m_baseFrame[at], m_baseFrame.data() + at + 1).m_position;
+        m_storedPosition[i] =
+            (parent >= 0 ? m_storedPosition[static_cast<std::size_t>(parent)] : C3dVector{}) +
+            stored;
+    }
+}
+
+// Relative to the stored joint rather than the user's own, so that a reader placing the mesh at
+// the joints of the file puts it back where it was, even where a joint was held at the range.
+void CScmWriter::PlaceVertices() {
+    const auto vertices = m_mesh.Vertices();
+    m_positions.assign(vertices.begin(), vertices.end());
+    if (m_mesh.IsJointRelative()) {
+        return;
+    }
+    for (int v = 0; v < m_mesh.VertexCount(); ++v) {
+        const int joint = FileJoint(v);
+        if (joint >= 0) {
+            m_positions[static_cast<std::size_t>(v)] -=
+                m_storedPosition[static_cast<std::size_t>(joint)];
+        }
+    }
+}
+
+// The joint a reader binds the vertex to: the joint byte of its first slot, unless that slot's
+// weight is 0 or no joints are written (a vertex without groups is bound to joint 0).
+int CScmWriter::FileJoint(int vertex) const {
+    if (m_order.empty() || m_mesh.VertexWeight2(vertex) == 255) {
+        return -1;
+    }
+    return JointByte(m_mesh.VertexGroup1(vertex));
 }
 
 int CScmWriter::JointByte(int group) const {
@@ -206,7 +255,7 @@ void CScmWriter::WriteTriangles() {
 void CScmWriter::WriteVertices() {
     m_file.WriteUInt32(static_cast<std::uint32_t>(m_mesh.VertexCount()));
     for (int v = 0; v < m_mesh.VertexCount(); ++v) {
-        const C3dVector& p = m_mesh.Vertices()[static_cast<std::size_t>(v)];
+        const C3dVector& p = m_positions[static_cast<std::size_t>(v)];
         const int weight2 = m_mesh.VertexWeight2(v);
         const int weight1 = 255 - weight2;
         for (int slot = 0; slot < 2; ++slot) {
@@ -249,13 +298,14 @@ void CScmWriter::WriteJoints() {
     }
 }
 
-// The planes bound the vertices of the vertex group the joint had before the reordering.
+// The planes bound the vertices, as stored, of the vertex group the joint had before the
+// reordering.
 void CScmWriter::WriteJointPlanes(int oldJoint) {
-    C3dVector min{SCM_BOUND_START, SCM_BOUND_START, SCM_BOUND_START};
-    C3dVector max{-SCM_BOUND_START, -SCM_BOUND_START, -SCM_BOUND_START};
+    C3dVector min;
+    C3dVector max;
     const bool grouped = oldJoint < m_mesh.VertexGroupCount();
     if (grouped) {
-        m_mesh.GroupBoundingBox(oldJoint, min, max);
+        StoredBounds(oldJoint, min, max);
     }
     const float d[SCM_PLANES] = {max.x, max.y, max.z, min.x, min.y, min.z};
     for (int plane = 0; plane < SCM_PLANES; ++plane) {
@@ -268,27 +318,37 @@ void CScmWriter::WriteJointPlanes(int oldJoint) {
     }
 }
 
+// The box of the stored positions of the vertices in vertex group `group` (-1: of every
+// vertex); the start values when there are none.
+void CScmWriter::StoredBounds(int group, C3dVector& min, C3dVector& max) const {
+    min = {SCM_BOUND_START, SCM_BOUND_START, SCM_BOUND_START};
+    max = {-SCM_BOUND_START, -SCM_BOUND_START, -SCM_BOUND_START};
+    for (int v = 0; v < m_mesh.VertexCount(); ++v) {
+        if (group == -1 || m_mesh.IsInVertexGroup(v, group)) {
+            const C3dVector& p = m_positions[static_cast<std::size_t>(v)];
+            min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+            max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+        }
+    }
+}
+
 void CScmWriter::WriteEventsAndAnimation() {
     m_file.WriteUInt32(1);
     m_file.WriteFixedString(SCM_EVENT_WIDTH, "None");
-    std::vector<std::uint8_t> frame;
-    for (std::size_t j = 0; j < m_order.size(); ++j) {
-        CPackedTransform::Encode(JointTransform{}, frame);
-    }
     m_file.WriteUInt32(1);
     m_file.WriteFixedString(SCM_NAME_WIDTH, "baseframe");
     m_file.WriteUInt32(0);
     m_file.WriteUInt32(1);
     m_file.WriteFloat(30.0f);
     m_file.WriteByte(0);
-    m_file.WriteUInt32(static_cast<std::uint32_t>(frame.size()));
-    WriteRaw(frame.data(), frame.size());
+    m_file.WriteUInt32(static_cast<std::uint32_t>(m_baseFrame.size()));
+    WriteRaw(m_baseFrame.data(), m_baseFrame.size());
 }
 
 void CScmWriter::WriteBoundsAndScale() {
     C3dVector min;
     C3dVector max;
-    m_mesh.BoundingBox(min, max);
+    StoredBounds(-1, min, max);
     m_file.WriteUInt32(1);
     m_file.WriteUInt16(0);
     m_file.WriteUInt16(0);

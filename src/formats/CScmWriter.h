@@ -7,6 +7,13 @@
 // The working skeleton is never renumbered: a copy is put in the file's order (the root first,
 // every parent before its children), and the vertices' joint bytes and the joints' bounding
 // planes go through the same old-to-new map.
+//
+// The format keeps no joint positions of its own: "baseframe" carries each joint's rest offset
+// from its parent, and the vertices are stored relative to the joint the file binds them to, at
+// the position the file gives that joint back. A mesh held in absolute positions is turned so on
+// the way out; one already relative to its joints is written as it is.
+
+#include "kit/C3dVector.h"
 
 #include <array>
 #include <cstddef>
@@ -45,6 +52,9 @@ public:
 
 private:
     void MapJoints();
+    void PackRestPositions();
+    void PlaceVertices();
+    int FileJoint(int vertex) const;
     void WriteHeader(const std::string& targetPath);
     void WriteTextures();
     void WriteTexture(const std::string& name, const C3dImage& image);
@@ -54,6 +64,7 @@ private:
     void WriteGroupRecords();
     void WriteJoints();
     void WriteJointPlanes(int oldJoint);
+    void StoredBounds(int group, C3dVector& min, C3dVector& max) const;
     void WriteEventsAndAnimation();
     void WriteBoundsAndScale();
     void WriteLodRecords();
@@ -70,6 +81,12 @@ private:
     std::unique_ptr<CSkeleton> m_ordered;
     std::vector<int> m_order;
     std::array<int, 64> m_newIndex{};
+    // The packed "baseframe" records and, per new joint index, the absolute position a reader
+    // builds from them.
+    std::vector<std::uint8_t> m_baseFrame;
+    std::array<C3dVector, 64> m_storedPosition{};
+    // Every vertex as the file stores it.
+    std::vector<C3dVector> m_positions;
     std::vector<std::string> m_notKept;
     bool m_rawFailed = false;
 };

@@ -658,12 +658,20 @@ TEST_F(ImportSaveTest, ProjectSavedAndLoadedComesBackWholeAndSaveWritesBackToIt)
     OpenNamed(Write("source.obj", kTwoGroups), "hero");
     MakeSkeleton();
     CMainFrame& frame = *m_frame;
+    // The joints moved away from where they were created, as dragging them leaves them.
+    CSkeleton& placed = frame.m_skeletonAnim.Skeleton();
+    const int hip = placed.FindJoint("hip");
+    const int knee = placed.FindJoint("knee");
+    placed.MoveJoint(hip, {1.5f, 4.25f, -2.0f});
+    placed.MoveJoint(knee, {0.0f, -12.5f, 3.0f});
+    const C3dVector hipAt = placed.Joint(hip).m_position;
+    const C3dVector kneeAt = placed.Joint(knee).m_position;
+    const double thigh = placed.Bone(placed.Joint(knee).m_incomingBone).m_length;
     const std::string project = PathOf("hero.kvr");
     m_prompter.Queue(Text(project));
     ASSERT_TRUE(frame.m_commands.Run(ID_FILE_SAVE_AS));
-    // The format keeps no joint positions, and the user is told so with the path.
-    EXPECT_EQ(m_status.m_text.rfind("Saved As: " + project + " (not kept: ", 0), 0u)
-        << m_status.m_text;
+    // Joint positions are kept: nothing is reported lost.
+    EXPECT_EQ(m_status.m_text, "Saved As: " + project);
 
     ASSERT_TRUE(frame.m_commands.Run(ID_FILE_NEW));
     EXPECT_EQ(frame.m_model.VertexCount(), 0);
@@ -675,9 +683,25 @@ TEST_F(ImportSaveTest, ProjectSavedAndLoadedComesBackWholeAndSaveWritesBackToIt)
     EXPECT_EQ(frame.m_model.TriangleCount(), 2);
     EXPECT_EQ(frame.m_model.TriGroupName(0), "front");
     EXPECT_EQ(frame.m_model.TriGroupName(1), "side");
+    // The mesh is back where it was and the joints are where the user put them, within the
+    // file's 1/256 per level from the root.
+    EXPECT_FALSE(frame.m_model.IsJointRelative());
+    EXPECT_NEAR(frame.m_model.Vertices()[1].x, 10.0f, 1.0f / 128.0f);
+    EXPECT_NEAR(frame.m_model.Vertices()[3].z, 10.0f, 1.0f / 128.0f);
     const CSkeleton& skeleton = frame.m_skeletonAnim.Skeleton();
-    EXPECT_NE(skeleton.FindJoint("hip"), -1);
-    EXPECT_NE(skeleton.FindJoint("knee"), -1);
+    const int hipRead = skeleton.FindJoint("hip");
+    const int kneeRead = skeleton.FindJoint("knee");
+    ASSERT_NE(hipRead, -1);
+    ASSERT_NE(kneeRead, -1);
+    auto expectNear = [](const C3dVector& read, const C3dVector& placedAt, float within) {
+        EXPECT_NEAR(read.x, placedAt.x, within);
+        EXPECT_NEAR(read.y, placedAt.y, within);
+        EXPECT_NEAR(read.z, placedAt.z, within);
+    };
+    expectNear(skeleton.Joint(hipRead).m_position, hipAt, 1.0f / 256.0f);
+    expectNear(skeleton.Joint(kneeRead).m_position, kneeAt, 2.0f / 256.0f);
+    EXPECT_NEAR(skeleton.Bone(skeleton.Joint(kneeRead).m_incomingBone).m_length, thigh,
+                4.0 / 256.0);
     EXPECT_NE(skeleton.MarkerRoot(), nullptr);
     EXPECT_EQ(frame.m_recentFiles.Paths().front(), project);
     EXPECT_FALSE(frame.IsModified());

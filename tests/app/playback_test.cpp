@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/CSkeletonCommands.h"
 #include "app/PlaybackTime.h"
+#include "formats/CProjectFile.h"
 #include "kit/C3dScene.h"
 #include "skeleton/CBodyShape.h"
 
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -366,6 +368,35 @@ TEST_F(Playback, SavingWhilePlayingWritesTheFrameOnScreen) {
     // Vertex (5, 0, 0) of the root at rest at (5, 0, 0), with the root posed at (10, 0, 0).
     EXPECT_NE(text.find("v\t 10.0000\t  0.0000\t  0.0000\n"), std::string::npos) << text;
     EXPECT_NE(text.find("v\t 11.0000\t  0.0000\t  0.0000\n"), std::string::npos) << text;
+}
+
+// A model kept relative to its joints, saved while playing, is written posed, in absolute
+// positions: the project loads with the frame that was on screen.
+TEST_F(Playback, SavingAJointRelativeModelWhilePlayingWritesTheFrameOnScreenToAProject) {
+    BuildModel();
+    m_frame->m_model.SetJointRelative(true);
+    BuildWorkingSkeleton();
+    BuildJointAnimation(4, 15.0f);
+    RunCommand(ID_PLAY_NEXT);
+    Tick();
+    RunCommand(ID_PLAY_NEXT);
+    Tick();
+    ASSERT_EQ(m_frame->m_shownFrame, 1);
+    ASSERT_TRUE(m_frame->SaveModel(In("posed.kvr")));
+    auto contents = std::make_unique<ProjectContents>();
+    MeshIoFailure failure;
+    ASSERT_TRUE(ReadProjectFile(In("posed.kvr"), *contents, failure)) << failure.reason;
+    ASSERT_EQ(contents->meshes.size(), 1u);
+    const CMesh& loaded = *contents->meshes[0];
+    // Vertex (5, 0, 0) relative to the root, posed at (10, 0, 0).
+    const C3dVector expected[] = {{15, 0, 0}, {16, 0, 0}, {15, 1, 0}};
+    ASSERT_EQ(loaded.VertexCount(), 3);
+    for (int v = 0; v < 3; ++v) {
+        SCOPED_TRACE(v);
+        EXPECT_NEAR(loaded.Vertices()[v].x, expected[v].x, 1.0f / 128.0f);
+        EXPECT_NEAR(loaded.Vertices()[v].y, expected[v].y, 1.0f / 128.0f);
+        EXPECT_NEAR(loaded.Vertices()[v].z, expected[v].z, 1.0f / 128.0f);
+    }
 }
 
 TEST_F(Playback, ANewWorkingSetKeepsTheUsersSkeletonNotThePose) {

@@ -106,4 +106,12 @@ TEST(PackedTransform, ValuesBeyondTheRangeAreHeldAtItsEnds) {
     EXPECT_FLOAT_EQ(back.m_position.z, 0.0f);
 }
 
+// A position fits when no coordinate would be held: the range's ends themselves still fit.
+TEST(PackedTransform, APositionFitsUpToTheEndsOfTheRange) {
+    EXPECT_TRUE(CPackedTransform::PositionFits({32767.0f / 256.0f, -128.0f, 127.999f}));
+    EXPECT_FALSE(CPackedTransform::PositionFits({0.0f, 128.0f, 0.0f}));
+    EXPECT_FALSE(CPackedTransform::PositionFits({0.0f, 0.0f, -128.01f}));
+    EXPECT_FALSE(CPackedTransform::PositionFits({NAN, 0.0f, 0.0f}));
+}
+
 } // namespace

@@ -109,16 +109,20 @@ TEST_F(ScmFile, ASkinnedModelSavesAndReadsBackToTheByte) {
     const std::string path = In("hero.kvr");
     // A project loaded from the file it is saved to, as "&Save" writes it back.
     model.SetSourcePath(FullPath(path));
-    EXPECT_EQ(SaveScm(model, path, skeleton.get(), textures.Lookup(), true), "joint positions");
+    EXPECT_EQ(SaveScm(model, path, skeleton.get(), textures.Lookup(), true), "");
     const std::string first = ReadWholeFile(path);
 
     CMesh back;
     ASSERT_TRUE(Import(path, back));
     EXPECT_TRUE(m_prompter.Questions().empty());
     EXPECT_EQ(back.MeshName(), "hero");
+    // A body part keeps the file's form: each vertex relative to the joint of its first group.
     EXPECT_TRUE(back.IsJointRelative());
-    EXPECT_TRUE(std::equal(back.Vertices().begin(), back.Vertices().end(), model.Vertices().begin(),
-                           model.Vertices().end()));
+    ASSERT_EQ(back.VertexCount(), model.VertexCount());
+    for (int v = 0; v < model.VertexCount(); ++v) {
+        const C3dVector joint = skeleton->Joint(model.VertexGroup1(v)).m_position;
+        EXPECT_EQ(back.Vertices()[v], model.Vertices()[v] - joint) << v;
+    }
     EXPECT_EQ(Corners(back), Corners(model));
     EXPECT_EQ(TriangleGroups(back), TriangleGroups(model));
     ASSERT_EQ(back.TriGroupCount(), 16);
@@ -377,13 +381,14 @@ TEST_F(ScmFile, TheWorkingSkeletonKeepsItsNumbersAndTheVerticesFollowTheFilesOrd
     EXPECT_EQ(loaded->Joint(0).m_name, "head");
     EXPECT_EQ(loaded->ParentOf(loaded->FindJoint("root")), loaded->FindJoint("spine"));
 
-    // The planes of "head" (now joint 0) bound the vertices of its old vertex group 2.
+    // The planes of "head" (now joint 0) bound the vertices of its old vertex group 2, as the
+    // file stores them.
     const std::size_t joints = SectionAt(path, 3);
     const std::string bytes = ReadWholeFile(path);
     float maxX = 0.0f;
     std::memcpy(&maxX, bytes.data() + joints + 4 + SCM_NAME_WIDTH + 4 + 16 + 8 + 12, 4);
     C3dVector min, max;
-    model.GroupBoundingBox(2, min, max);
+    back.GroupBoundingBox(0, min, max);
     EXPECT_EQ(maxX, max.x);
 }
 
@@ -489,7 +494,7 @@ TEST_F(ScmFile, CollapseRecordsThatNameNoElementOfTheMeshAreNotKept) {
 
     model.LodRecords().AddCollapse(10, 2);
     EXPECT_EQ(SaveScm(model, path, skeleton.get(), {}, true),
-              "joint positions, collapse records that do not fit the mesh");
+              "collapse records that do not fit the mesh");
     CMesh back;
     ASSERT_TRUE(Import(path, back));
     EXPECT_EQ(back.LodRecords().RecordCount(), 0);
