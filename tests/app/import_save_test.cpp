@@ -706,12 +706,18 @@ TEST_F(ImportSaveTest, ProjectSavedAndLoadedComesBackWholeAndSaveWritesBackToIt)
     EXPECT_EQ(frame.m_recentFiles.Paths().front(), project);
     EXPECT_FALSE(frame.IsModified());
 
-    // "&Save" now writes back to the project without asking.
+    // "&Save" now writes back to the project without asking, and a loaded project saves back
+    // to the bytes it was read from; only the header's source path (bytes 12 to 267) now names
+    // the project instead of the OBJ file it was first made from.
     const std::size_t asked = m_prompter.Questions().size();
+    const std::string loaded = ReadText(project);
     fs::remove(project);
     ASSERT_TRUE(frame.m_commands.Run(ID_FILE_SAVE));
     EXPECT_EQ(m_prompter.Questions().size(), asked);
-    EXPECT_TRUE(fs::exists(project));
+    const std::string again = ReadText(project);
+    ASSERT_EQ(again.size(), loaded.size());
+    EXPECT_TRUE(again.substr(268) == loaded.substr(268));
+    EXPECT_EQ(again.substr(12, 256).c_str(), project);
 }
 
 // A gently curved sheet of 5 x 5 vertices in one group: every collapse is allowed.
