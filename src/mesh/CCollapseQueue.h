@@ -19,7 +19,6 @@ public:
     // Takes the slot out; nothing happens when it is not in.
     void Remove(int slot);
     bool Empty() const { return m_heap.empty(); }
-    bool Contains(int slot) const { return m_position[static_cast<std::size_t>(slot)] >= 0; }
     // The slot of the smallest cost (and key among equal costs); the queue must not be empty.
     int Top() const { return m_heap.front().slot; }
 

@@ -109,6 +109,8 @@ bool CCollapseTables::Build() {
         if (!m_queue.Reset(Slot(edges, 0))) {
             return false;
         }
+        m_waiting.assign(At(Slot(edges, 0)), false);
+        m_waitingCount = 0;
         for (int edge = 0; edge < edges; ++edge) {
             RecomputeCosts(edge);
         }
@@ -413,12 +415,7 @@ bool CCollapseTables::RecordCollapse(const Collapse& collapse, CLodRecordList& r
         return false;
     }
     latest = sequence;
-    const Edge& e = m_edges[At(collapse.edge)];
-    for (int i = 0; i < e.useCount; ++i) {
-        if (!records.AddRemovedTriangle(e.uses[At(i)])) {
-            return false;
-        }
-    }
+    // The texture changes go first: each would otherwise move the removed-triangle words up.
     std::span<const MeshTexVertex> texVertices = std::as_const(m_mesh).TexVertices();
     for (const Use& use : m_vertexUses[At(collapse.from)]) {
         // The record is made after the collapse, so the corner already holds the texture vertex
@@ -429,6 +426,12 @@ bool CCollapseTables::RecordCollapse(const Collapse& collapse, CLodRecordList& r
             uv = texVertices[At(texVertex)];
         }
         if (!records.AddTexChange(use.triangle, use.corner, uv.u, uv.v, uv.u, uv.v)) {
+            return false;
+        }
+    }
+    const Edge& e = m_edges[At(collapse.edge)];
+    for (int i = 0; i < e.useCount; ++i) {
+        if (!records.AddRemovedTriangle(e.uses[At(i)])) {
             return false;
         }
     }
@@ -502,9 +505,11 @@ void CCollapseTables::UpdateAfterCollapse(const Collapse& collapse) {
     // A direction refused for the vertices it would leave without a triangle may be allowed now
     // that "to" holds more triangles; nothing else makes a vertex keep more. The edges of those
     // triangles are the only ones whose refusal can end.
-    ListEdgesAround(to);
-    for (int edge : m_around) {
-        RequeueEdge(edge);
+    if (m_waitingCount > 0) {
+        ListEdgesAround(to);
+        for (int edge : m_around) {
+            RequeueEdge(edge);
+        }
     }
 }
 
@@ -569,10 +574,12 @@ bool CCollapseTables::MayQueue(int edge, int direction) const {
 
 void CCollapseTables::QueueEdge(int edge) {
     for (int direction : {A_INTO_B, B_INTO_A}) {
+        const int slot = Slot(edge, direction);
         if (MayQueue(edge, direction)) {
-            m_queue.Set(Slot(edge, direction), m_edges[At(edge)].cost[At(direction)], NextRandom());
+            m_queue.Set(slot, m_edges[At(edge)].cost[At(direction)], NextRandom());
+            SetWaiting(slot, false);
         } else {
-            m_queue.Remove(Slot(edge, direction));
+            m_queue.Remove(slot);
         }
     }
 }
@@ -580,8 +587,9 @@ void CCollapseTables::QueueEdge(int edge) {
 void CCollapseTables::RequeueEdge(int edge) {
     for (int direction : {A_INTO_B, B_INTO_A}) {
         const int slot = Slot(edge, direction);
-        if (!m_queue.Contains(slot) && MayQueue(edge, direction)) {
+        if (m_waiting[At(slot)] && MayQueue(edge, direction)) {
             m_queue.Set(slot, m_edges[At(edge)].cost[At(direction)], NextRandom());
+            SetWaiting(slot, false);
         }
     }
 }
@@ -591,8 +599,10 @@ void CCollapseTables::Kill(int edge) {
     if (!e.dead) {
         e.dead = true;
         e.cost = {-1.0, -1.0};
-        m_queue.Remove(Slot(edge, A_INTO_B));
-        m_queue.Remove(Slot(edge, B_INTO_A));
+        for (int direction : {A_INTO_B, B_INTO_A}) {
+            m_queue.Remove(Slot(edge, direction));
+            SetWaiting(Slot(edge, direction), false);
+        }
     }
 }
 
@@ -606,9 +616,17 @@ std::optional<CCollapseTables::Collapse> CCollapseTables::PickCheapestCollapse()
         if (IsCollapseAllowed(collapse.from, collapse.to)) {
             return collapse;
         }
+        SetWaiting(slot, FitsGroups(collapse.from, collapse.to));
         m_queue.Remove(slot);
     }
     return std::nullopt;
+}
+
+void CCollapseTables::SetWaiting(int slot, bool waiting) {
+    if (m_waiting[At(slot)] != waiting) {
+        m_waiting[At(slot)] = waiting;
+        m_waitingCount += waiting ? 1 : -1;
+    }
 }
 
 std::uint32_t CCollapseTables::NextRandom() {

@@ -138,9 +138,10 @@ private:
     // Puts the edge's directions in the queue with their costs, or takes out those that cannot
     // be collapsed.
     void QueueEdge(int edge);
-    // Puts back the directions of the edge that are out of the queue although they may wait in
-    // it: those refused for the vertices they would leave without a triangle.
+    // Puts back the directions of the edge that wait for a refusal to end, once they may be
+    // queued.
     void RequeueEdge(int edge);
+    void SetWaiting(int slot, bool waiting);
     // The live edges of the triangles that use the vertex, each once, into m_around.
     void ListEdgesAround(int vertex);
     void Kill(int edge);
@@ -171,6 +172,10 @@ private:
     std::vector<std::array<std::uint8_t, 2>> m_groups;
     std::array<std::uint16_t, 256> m_budgets{};
     CCollapseQueue m_queue;
+    // Per slot, whether it is out of the queue for the vertices it would leave without a
+    // triangle alone, a refusal that can end; and how many are.
+    std::vector<bool> m_waiting;
+    int m_waitingCount = 0;
     // Marks of triangles already in a use list, by stamp, so merging lists needs no search.
     std::vector<std::uint32_t> m_triangleMark;
     // Per vertex, the sequence value of the latest record that merged into it; -1 for none. It
