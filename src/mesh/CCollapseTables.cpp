@@ -308,27 +308,27 @@ const std::vector<int>& CCollapseTables::LostVertices(int from, int to) {
     // a triangle holds both ends, after it "to" twice, and any other triangle of "from" one end
     // only: counting the corners on either end finds them at both times.
     ++m_stamp;
-    bool fromKeepsTriangles = false;
+    m_removing.clear();
     for (const Use& use : m_vertexUses[At(from)]) {
         const std::array<int, 3>& c = m_corners[At(use.triangle)];
         if (std::count_if(c.begin(), c.end(), [&](int v) { return v == from || v == to; }) >= 2) {
             m_triangleMark[At(use.triangle)] = m_stamp;
-        } else {
-            fromKeepsTriangles = true;
+            m_removing.push_back(use.triangle);
         }
     }
-    const auto onlyRemovedTriangles = [this](int vertex) {
+    const std::size_t removing = m_removing.size();
+    const bool fromKeepsTriangles = m_vertexUses[At(from)].size() > removing;
+    // A vertex with more triangles than the collapse removes keeps one.
+    const auto onlyRemovedTriangles = [this, removing](int vertex) {
         const std::vector<Use>& uses = m_vertexUses[At(vertex)];
-        return std::all_of(uses.begin(), uses.end(), [this](const Use& use) {
-            return m_triangleMark[At(use.triangle)] == m_stamp;
-        });
+        return uses.size() <= removing &&
+               std::all_of(uses.begin(), uses.end(), [this](const Use& use) {
+                   return m_triangleMark[At(use.triangle)] == m_stamp;
+               });
     };
     m_lost.assign(1, from);
-    for (const Use& use : m_vertexUses[At(from)]) {
-        if (m_triangleMark[At(use.triangle)] != m_stamp) {
-            continue;
-        }
-        for (int v : m_corners[At(use.triangle)]) {
+    for (int t : m_removing) {
+        for (int v : m_corners[At(t)]) {
             // "to" takes over the triangles "from" keeps.
             if (v == from || (v == to && fromKeepsTriangles) ||
                 std::find(m_lost.begin(), m_lost.end(), v) != m_lost.end()) {

@@ -186,6 +186,7 @@ private:
     // Scratch lists of one update, kept to spare an allocation per collapse.
     std::vector<int> m_around;
     std::vector<int> m_removed;
+    std::vector<int> m_removing; // the triangles of the collapse LostVertices looks at
     std::vector<int> m_lost;
     std::vector<std::pair<std::uint8_t, int>> m_charges; // group, vertices it would lose
     std::uint32_t m_stamp = 0;
