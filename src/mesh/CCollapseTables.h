@@ -18,9 +18,8 @@
 // A collapse is allowed only when every vertex group of "from" is a group of "to" and every
 // group has budget left for the vertices the collapse takes out of the mesh: "from", and every
 // corner of the triangles it removes that keeps no other triangle (a group keeps at least 8 of
-// its vertices). The cheapest allowed collapse is taken,
-// ties broken at random (a generator seeded from the C library's rand(), so srand repeats a
-// run).
+// its vertices). The cheapest allowed collapse is taken, ties broken at random (a generator
+// seeded from the C library's rand(), so srand repeats a run).
 
 #include "kit/C3dVector.h"
 #include "mesh/CCollapseQueue.h"
@@ -176,7 +175,8 @@ private:
     // triangle alone, a refusal that can end; and how many are.
     std::vector<bool> m_waiting;
     int m_waitingCount = 0;
-    // Marks of triangles already in a use list, by stamp, so merging lists needs no search.
+    // Marks of triangles by stamp: those already in a use list while two lists merge, those a
+    // collapse removes while LostVertices looks at it; no search needed for either.
     std::vector<std::uint32_t> m_triangleMark;
     // Per vertex, the sequence value of the latest record that merged into it; -1 for none. It
     // spares the record list its walk back through every earlier record.
