@@ -109,6 +109,8 @@ bool CCollapseTables::Build() {
         if (!m_queue.Reset(Slot(edges, 0))) {
             return false;
         }
+        m_waiting.assign(At(Slot(edges, 0)), false);
+        m_waitingCount = 0;
         for (int edge = 0; edge < edges; ++edge) {
             RecomputeCosts(edge);
         }
@@ -280,10 +282,17 @@ bool CCollapseTables::HasSeam(int vertex) const {
     return seam > 0;
 }
 
-bool CCollapseTables::IsCollapseAllowed(int from, int to) const {
-    const std::array<std::uint8_t, 2>& mine = m_groups[At(from)];
+std::array<std::uint8_t, 2> CCollapseTables::GroupsOf(int vertex) const {
+    std::array<std::uint8_t, 2> groups = m_groups[At(vertex)];
+    if (groups[1] == groups[0]) {
+        groups[1] = MESH_NONE;
+    }
+    return groups;
+}
+
+bool CCollapseTables::FitsGroups(int from, int to) const {
     const std::array<std::uint8_t, 2>& theirs = m_groups[At(to)];
-    for (std::uint8_t group : mine) {
+    for (std::uint8_t group : m_groups[At(from)]) {
         if (group == MESH_NONE) {
             continue;
         }
@@ -292,6 +301,69 @@ bool CCollapseTables::IsCollapseAllowed(int from, int to) const {
         }
     }
     return true;
+}
+
+const std::vector<int>& CCollapseTables::LostVertices(int from, int to) {
+    // The collapse removes the triangles of "from" that hold "to". Before the corners move such
+    // a triangle holds both ends, after it "to" twice, and any other triangle of "from" one end
+    // only: counting the corners on either end finds them at both times.
+    ++m_stamp;
+    m_removing.clear();
+    for (const Use& use : m_vertexUses[At(from)]) {
+        const std::array<int, 3>& c = m_corners[At(use.triangle)];
+        if (std::count_if(c.begin(), c.end(), [&](int v) { return v == from || v == to; }) >= 2) {
+            m_triangleMark[At(use.triangle)] = m_stamp;
+            m_removing.push_back(use.triangle);
+        }
+    }
+    const std::size_t removing = m_removing.size();
+    const bool fromKeepsTriangles = m_vertexUses[At(from)].size() > removing;
+    // A vertex with more triangles than the collapse removes keeps one.
+    const auto onlyRemovedTriangles = [this, removing](int vertex) {
+        const std::vector<Use>& uses = m_vertexUses[At(vertex)];
+        return uses.size() <= removing &&
+               std::all_of(uses.begin(), uses.end(), [this](const Use& use) {
+                   return m_triangleMark[At(use.triangle)] == m_stamp;
+               });
+    };
+    m_lost.assign(1, from);
+    for (int t : m_removing) {
+        for (int v : m_corners[At(t)]) {
+            // "to" takes over the triangles "from" keeps.
+            if (v == from || (v == to && fromKeepsTriangles) ||
+                std::find(m_lost.begin(), m_lost.end(), v) != m_lost.end()) {
+                continue;
+            }
+            if (onlyRemovedTriangles(v)) {
+                m_lost.push_back(v);
+            }
+        }
+    }
+    return m_lost;
+}
+
+bool CCollapseTables::HasBudgetFor(const std::vector<int>& vertices) {
+    m_charges.clear();
+    for (int v : vertices) {
+        for (std::uint8_t group : GroupsOf(v)) {
+            if (group == MESH_NONE) {
+                continue;
+            }
+            auto charge = std::find_if(m_charges.begin(), m_charges.end(),
+                                       [group](const auto& c) { return c.first == group; });
+            if (charge == m_charges.end()) {
+                m_charges.emplace_back(group, 1);
+            } else {
+                ++charge->second;
+            }
+        }
+    }
+    return std::all_of(m_charges.begin(), m_charges.end(),
+                       [this](const auto& c) { return c.second <= m_budgets[c.first]; });
+}
+
+bool CCollapseTables::IsCollapseAllowed(int from, int to) {
+    return FitsGroups(from, to) && HasBudgetFor(LostVertices(from, to));
 }
 
 CCollapseTables::TexChoice CCollapseTables::ChooseCollapseTexVertex(int to, int triangle,
@@ -343,12 +415,7 @@ bool CCollapseTables::RecordCollapse(const Collapse& collapse, CLodRecordList& r
         return false;
     }
     latest = sequence;
-    const Edge& e = m_edges[At(collapse.edge)];
-    for (int i = 0; i < e.useCount; ++i) {
-        if (!records.AddRemovedTriangle(e.uses[At(i)])) {
-            return false;
-        }
-    }
+    // The texture changes go first: each would otherwise move the removed-triangle words up.
     std::span<const MeshTexVertex> texVertices = std::as_const(m_mesh).TexVertices();
     for (const Use& use : m_vertexUses[At(collapse.from)]) {
         // The record is made after the collapse, so the corner already holds the texture vertex
@@ -362,15 +429,25 @@ bool CCollapseTables::RecordCollapse(const Collapse& collapse, CLodRecordList& r
             return false;
         }
     }
+    const Edge& e = m_edges[At(collapse.edge)];
+    for (int i = 0; i < e.useCount; ++i) {
+        if (!records.AddRemovedTriangle(e.uses[At(i)])) {
+            return false;
+        }
+    }
     return true;
 }
 
 void CCollapseTables::UpdateAfterCollapse(const Collapse& collapse) {
     const int from = collapse.from;
     const int to = collapse.to;
-    for (std::uint8_t group : m_groups[At(from)]) {
-        if (group != MESH_NONE && m_budgets[group] > 0) {
-            --m_budgets[group];
+    // Every vertex the collapse leaves without a triangle is gone once the mesh is cleaned, as
+    // surely as "from": each is charged to its groups.
+    for (int v : LostVertices(from, to)) {
+        for (std::uint8_t group : GroupsOf(v)) {
+            if (group != MESH_NONE && m_budgets[group] > 0) {
+                --m_budgets[group];
+            }
         }
     }
     for (int i = m_vertexEdgeStart[At(from)]; i < m_vertexEdgeStart[At(from) + 1]; ++i) {
@@ -381,19 +458,8 @@ void CCollapseTables::UpdateAfterCollapse(const Collapse& collapse) {
     for (const Use& use : fromUses) {
         UpdateFaceNormal(use.triangle);
     }
-    std::vector<int>& around = m_around;
-    around.clear();
-    for (const Use& use : fromUses) {
-        const std::array<int, 3>& c = m_corners[At(use.triangle)];
-        for (int k = 0; k < 3; ++k) {
-            const int edge = FindEdge(c[At(k)], c[At((k + 1) % 3)]);
-            if (edge >= 0 && !m_edges[At(edge)].dead &&
-                std::find(around.begin(), around.end(), edge) == around.end()) {
-                around.push_back(edge);
-            }
-        }
-    }
-    for (int edge : around) {
+    ListEdgesAround(from);
+    for (int edge : m_around) {
         RecomputeCosts(edge);
     }
 
@@ -435,6 +501,30 @@ void CCollapseTables::UpdateAfterCollapse(const Collapse& collapse) {
         }
     }
     fromUses.clear();
+
+    // A direction refused for the vertices it would leave without a triangle may be allowed now
+    // that "to" holds more triangles; nothing else makes a vertex keep more. The edges of those
+    // triangles are the only ones whose refusal can end.
+    if (m_waitingCount > 0) {
+        ListEdgesAround(to);
+        for (int edge : m_around) {
+            RequeueEdge(edge);
+        }
+    }
+}
+
+void CCollapseTables::ListEdgesAround(int vertex) {
+    m_around.clear();
+    for (const Use& use : m_vertexUses[At(vertex)]) {
+        const std::array<int, 3>& c = m_corners[At(use.triangle)];
+        for (int k = 0; k < 3; ++k) {
+            const int edge = FindEdge(c[At(k)], c[At((k + 1) % 3)]);
+            if (edge >= 0 && !m_edges[At(edge)].dead &&
+                std::find(m_around.begin(), m_around.end(), edge) == m_around.end()) {
+                m_around.push_back(edge);
+            }
+        }
+    }
 }
 
 void CCollapseTables::RemoveVertexUse(int vertex, int triangle) {
@@ -475,17 +565,31 @@ void CCollapseTables::RecomputeCosts(int edge) {
     QueueEdge(edge);
 }
 
-void CCollapseTables::QueueEdge(int edge) {
+bool CCollapseTables::MayQueue(int edge, int direction) const {
     const Edge& e = m_edges[At(edge)];
+    const Collapse collapse = Orient(edge, direction);
+    return !e.dead && e.useCount < 3 && e.cost[At(direction)] < NO_COLLAPSE_COST &&
+           FitsGroups(collapse.from, collapse.to);
+}
+
+void CCollapseTables::QueueEdge(int edge) {
     for (int direction : {A_INTO_B, B_INTO_A}) {
-        const Collapse collapse = Orient(edge, direction);
-        const double cost = e.cost[At(direction)];
-        // Budgets only shrink and groups stay, so a direction refused now is refused for good.
-        if (!e.dead && e.useCount < 3 && cost < NO_COLLAPSE_COST &&
-            IsCollapseAllowed(collapse.from, collapse.to)) {
-            m_queue.Set(Slot(edge, direction), cost, NextRandom());
+        const int slot = Slot(edge, direction);
+        if (MayQueue(edge, direction)) {
+            m_queue.Set(slot, m_edges[At(edge)].cost[At(direction)], NextRandom());
+            SetWaiting(slot, false);
         } else {
-            m_queue.Remove(Slot(edge, direction));
+            m_queue.Remove(slot);
+        }
+    }
+}
+
+void CCollapseTables::RequeueEdge(int edge) {
+    for (int direction : {A_INTO_B, B_INTO_A}) {
+        const int slot = Slot(edge, direction);
+        if (m_waiting[At(slot)] && MayQueue(edge, direction)) {
+            m_queue.Set(slot, m_edges[At(edge)].cost[At(direction)], NextRandom());
+            SetWaiting(slot, false);
         }
     }
 }
@@ -495,23 +599,34 @@ void CCollapseTables::Kill(int edge) {
     if (!e.dead) {
         e.dead = true;
         e.cost = {-1.0, -1.0};
-        m_queue.Remove(Slot(edge, A_INTO_B));
-        m_queue.Remove(Slot(edge, B_INTO_A));
+        for (int direction : {A_INTO_B, B_INTO_A}) {
+            m_queue.Remove(Slot(edge, direction));
+            SetWaiting(Slot(edge, direction), false);
+        }
     }
 }
 
 std::optional<CCollapseTables::Collapse> CCollapseTables::PickCheapestCollapse() {
-    // Directions whose groups ran out of budget since they were queued are dropped on the way;
-    // the one chosen stays queued until its collapse kills its edge.
+    // Directions whose groups lack the budget for what they would take out are dropped on the
+    // way (a refusal for the vertices left without a triangle may end: UpdateAfterCollapse puts
+    // those back); the one chosen stays queued until its collapse kills its edge.
     while (!m_queue.Empty()) {
         const int slot = m_queue.Top();
         const Collapse collapse = Orient(slot / 2, slot % 2);
         if (IsCollapseAllowed(collapse.from, collapse.to)) {
             return collapse;
         }
+        SetWaiting(slot, FitsGroups(collapse.from, collapse.to));
         m_queue.Remove(slot);
     }
     return std::nullopt;
+}
+
+void CCollapseTables::SetWaiting(int slot, bool waiting) {
+    if (m_waiting[At(slot)] != waiting) {
+        m_waiting[At(slot)] = waiting;
+        m_waitingCount += waiting ? 1 : -1;
+    }
 }
 
 std::uint32_t CCollapseTables::NextRandom() {

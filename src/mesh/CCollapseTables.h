@@ -15,10 +15,11 @@
 // at most MAX_EDGE_USES triangles, and one used by three triangles or more is never collapsed.
 // Every triangle a collapse makes degenerate leaves the tables, the edge's own and any other
 // that held both ends, so that no later collapse can turn it back into a triangle.
-// A collapse is allowed only when every vertex group of "from" is a group of "to" and still has
-// budget (a group keeps at least 8 of its vertices). The cheapest allowed collapse is taken,
-// ties broken at random (a generator seeded from the C library's rand(), so srand repeats a
-// run).
+// A collapse is allowed only when every vertex group of "from" is a group of "to" and every
+// group has budget left for the vertices the collapse takes out of the mesh: "from", and every
+// corner of the triangles it removes that keeps no other triangle (a group keeps at least 8 of
+// its vertices). The cheapest allowed collapse is taken, ties broken at random (a generator
+// seeded from the C library's rand(), so srand repeats a run).
 
 #include "kit/C3dVector.h"
 #include "mesh/CCollapseQueue.h"
@@ -26,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CLodRecordList;
@@ -67,8 +69,9 @@ public:
     Collapse Orient(int edge, int direction) const;
     // The cost of collapsing the edge in a direction, from the tables as they are.
     double CollapseCost(int edge, int direction) const;
-    // Whether the vertex groups and their budgets let "from" be collapsed into "to".
-    bool IsCollapseAllowed(int from, int to) const;
+    // Whether the vertex groups and their budgets let "from" be collapsed into "to", counting
+    // every vertex the collapse would leave without a triangle.
+    bool IsCollapseAllowed(int from, int to);
     // The cheapest allowed collapse of a live edge with fewer than three uses, at random among
     // equal costs; none when nothing costs less than 1000000. Until a collapse is made, asking
     // again gives the same answer.
@@ -117,9 +120,29 @@ private:
     void RemoveEdgeUse(int edge, int triangle);
     void RemoveVertexUse(int vertex, int triangle);
     void RecomputeCosts(int edge);
+    // The groups of a vertex, a group held in both slots once.
+    std::array<std::uint8_t, 2> GroupsOf(int vertex) const;
+    // Whether every group of "from" is one of "to" and has budget for "from" at least. Groups
+    // stay and budgets only shrink, so a collapse refused here is refused for good.
+    bool FitsGroups(int from, int to) const;
+    // The vertices the collapse of "from" into "to" takes out of the mesh: "from" first, then
+    // the corners left with no triangle. The same before and after CollapseVertex moves the
+    // corners, as long as the use lists are as they were.
+    const std::vector<int>& LostVertices(int from, int to);
+    // Whether each group has budget for every one of these vertices it holds.
+    bool HasBudgetFor(const std::vector<int>& vertices);
+    // Whether a direction of the edge may wait in the queue: live, fewer than three uses, a cost
+    // below the ceiling and groups that fit.
+    bool MayQueue(int edge, int direction) const;
     // Puts the edge's directions in the queue with their costs, or takes out those that cannot
     // be collapsed.
     void QueueEdge(int edge);
+    // Puts back the directions of the edge that wait for a refusal to end, once they may be
+    // queued.
+    void RequeueEdge(int edge);
+    void SetWaiting(int slot, bool waiting);
+    // The live edges of the triangles that use the vertex, each once, into m_around.
+    void ListEdgesAround(int vertex);
     void Kill(int edge);
     static int Slot(int edge, int direction) { return 2 * edge + direction; }
     std::uint32_t NextRandom();
@@ -148,7 +171,12 @@ private:
     std::vector<std::array<std::uint8_t, 2>> m_groups;
     std::array<std::uint16_t, 256> m_budgets{};
     CCollapseQueue m_queue;
-    // Marks of triangles already in a use list, by stamp, so merging lists needs no search.
+    // Per slot, whether it is out of the queue for the vertices it would leave without a
+    // triangle alone, a refusal that can end; and how many are.
+    std::vector<bool> m_waiting;
+    int m_waitingCount = 0;
+    // Marks of triangles by stamp: those already in a use list while two lists merge, those a
+    // collapse removes while LostVertices looks at it; no search needed for either.
     std::vector<std::uint32_t> m_triangleMark;
     // Per vertex, the sequence value of the latest record that merged into it; -1 for none. It
     // spares the record list its walk back through every earlier record.
@@ -158,6 +186,9 @@ private:
     // Scratch lists of one update, kept to spare an allocation per collapse.
     std::vector<int> m_around;
     std::vector<int> m_removed;
+    std::vector<int> m_removing; // the triangles of the collapse LostVertices looks at
+    std::vector<int> m_lost;
+    std::vector<std::pair<std::uint8_t, int>> m_charges; // group, vertices it would lose
     std::uint32_t m_stamp = 0;
     std::uint64_t m_random = 0;
 };

@@ -165,6 +165,124 @@ TEST(LodCompute, CollapseIntoAVertexLackingAGroupIsRefused) {
     }
 }
 
+// Group 0 in two parts: a strip of 4 x 2 vertices (0 .. 7; vertex 3 is the corner of one
+// triangle, the one of the strip's last cell that holds 2 and 7) and a lone quad (8 .. 11, two
+// triangles meeting at the diagonal 8-10). Leaving the `outside` first of vertices 0, 4 and 1 out
+// of the group sets its budget to 4 - outside.
+void BuildStripAndLoneQuad(CMesh& mesh, int outside) {
+    BuildSheet(mesh, 4, 2);
+    const C3dVector quad[] = {{10, 0, 0}, {11, 0, 0}, {11, 1, 0}, {10, 1, 0}};
+    for (const C3dVector& p : quad) {
+        mesh.AddVertex(p);
+    }
+    const int sheet = mesh.TriangleGroup(0);
+    for (const auto& c : {std::array<int, 3>{8, 9, 10}, std::array<int, 3>{8, 10, 11}}) {
+        const int t = mesh.AddTriangle(c[0], c[1], c[2]);
+        mesh.SetTexTriangle(t, c[0] - 8, c[1] - 8, c[2] - 8);
+        mesh.SetTriangleGroup(t, sheet);
+    }
+    CreateVertexGroups(mesh, 1);
+    for (int v = 0; v < mesh.VertexCount(); ++v) {
+        mesh.SetVertexGroups(v, 0, MESH_NONE, 0);
+    }
+    const int outsiders[] = {0, 4, 1};
+    for (int i = 0; i < outside; ++i) {
+        mesh.SetVertexGroups(outsiders[i], MESH_NONE, MESH_NONE, 0);
+    }
+}
+
+// A collapse takes out "from" and every corner it leaves without a triangle; the group pays for
+// all of them.
+TEST(LodCompute, CornersLeftWithoutATriangleAreChargedToTheirGroups) {
+    struct Case {
+        const char* name;
+        int outside;
+        int from;
+        int to;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"quad diagonal takes all four, budget 3", 1, 8, 10, false},
+        {"quad diagonal takes all four, budget 4", 0, 8, 10, true},
+        {"quad side takes one, budget 1", 3, 8, 9, true},
+        {"strip end takes the corner of one triangle, budget 1", 3, 7, 2, false},
+        {"strip end takes the corner of one triangle, budget 2", 2, 7, 2, true},
+        {"strip end the other way, budget 1", 3, 2, 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMesh mesh;
+        BuildStripAndLoneQuad(mesh, c.outside);
+        CCollapseTables tables(mesh);
+        ASSERT_TRUE(tables.Build());
+        EXPECT_EQ(tables.IsCollapseAllowed(c.from, c.to), c.allowed);
+    }
+}
+
+// x and z of group 0 (budget 1: seven pins of it cannot collapse) share their only triangles,
+// one with c (in no group), which has a tilted triangle of its own, and one with d; the other
+// corners are in group 1 and cannot collapse. Collapsing x-z at first takes out both ends;
+// once c has gone into z, z keeps c's other triangle and the collapse takes out one end alone.
+TEST(LodCompute, ARefusalForAVertexLeftWithoutTrianglesEndsWhenItGainsTriangles) {
+    CMesh mesh;
+    CreateVertexGroups(mesh, 9);
+    const C3dVector points[] = {{0, 0, 0},    {1, 0, 0},    {0.5f, 1, 0},  {0.5f, -1, 0},
+                                {0.5f, 2, 1}, {1.5f, 2, 1}, {0.5f, -2, 0}, {1.5f, -2, 0}};
+    for (const C3dVector& p : points) {
+        mesh.AddVertex(p);
+    }
+    const int x = 0, z = 1, c = 2, d = 3;
+    mesh.SetVertexGroups(x, 0, MESH_NONE, 0);
+    mesh.SetVertexGroups(z, 0, MESH_NONE, 0);
+    for (int v : {d, 4, 5, 6, 7}) {
+        mesh.SetVertexGroups(v, 1, MESH_NONE, 0);
+    }
+    mesh.AddTriangle(x, z, c);
+    mesh.AddTriangle(z, x, d);
+    mesh.AddTriangle(c, 4, 5);
+    mesh.AddTriangle(d, 6, 7);
+    int pins[7];
+    for (int i = 0; i < 7; ++i) {
+        pins[i] = mesh.AddVertex({10.0f + static_cast<float>(i), static_cast<float>(i % 2), 0});
+        mesh.SetVertexGroups(pins[i], 0, 2 + i, 128);
+    }
+    mesh.AddTriangle(pins[0], pins[1], pins[2]);
+    mesh.AddTriangle(pins[3], pins[4], pins[5]);
+    mesh.AddTriangle(pins[4], pins[5], pins[6]);
+    mesh.AddTexVertex({0, 0, 0});
+    CCollapseTables tables(mesh);
+    ASSERT_TRUE(tables.Build());
+    EXPECT_FALSE(tables.IsCollapseAllowed(x, z));
+    EXPECT_FALSE(tables.IsCollapseAllowed(z, x));
+    // x-z costs 0, every collapse of c more: the pick meets x-z first and refuses it.
+    std::optional<CCollapseTables::Collapse> first = tables.PickCheapestCollapse();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->from, c);
+    const CCollapseTables::Collapse intoZ{c, z, tables.FindEdge(c, z)};
+    ASSERT_TRUE(tables.CollapseVertex(c, z));
+    tables.UpdateAfterCollapse(intoZ);
+    std::optional<CCollapseTables::Collapse> next = tables.PickCheapestCollapse();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->edge, tables.FindEdge(x, z));
+}
+
+TEST(LodReduce, ToNothingKeepsEightVerticesOfAGroupInTwoParts) {
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(seed);
+        CMesh mesh;
+        BuildStripAndLoneQuad(mesh, 2); // 10 vertices in the group, budget 2
+        std::srand(seed);
+        ASSERT_TRUE(mesh.ReduceToTriangles(0));
+        EXPECT_LT(mesh.TriangleCount(), 8);
+        int members = 0;
+        for (int v = 0; v < mesh.VertexCount(); ++v) {
+            members += mesh.IsInVertexGroup(v, 0) ? 1 : 0;
+        }
+        EXPECT_GE(members, 8);
+        EXPECT_EQ(DegenerateTriangles(mesh), 0);
+    }
+}
+
 // The centre of a 3 x 3 sheet is raised, so collapsing it along an edge has a cost above 0.
 TEST(LodCompute, SeamsAndSkinBordersTripleTheCost) {
     struct Case {
@@ -216,7 +334,8 @@ TEST(LodCompute, SeamsAndSkinBordersTripleTheCost) {
 
 // Edge A-B carries two or three fin triangles whose tips may not merge with A or B; seven
 // vertices of A's and B's group, each in a group of its own too, give that group the budget of
-// one collapse without being able to collapse themselves.
+// one collapse without being able to collapse themselves. Floor triangles between the tips and B
+// keep every vertex but A in a triangle, so a collapse of A into B takes out A alone.
 TEST(LodCompute, AnEdgeOfThreeTrianglesIsNeverCollapsed) {
     struct Case {
         int fins;
@@ -231,10 +350,14 @@ TEST(LodCompute, AnEdgeOfThreeTrianglesIsNeverCollapsed) {
         mesh.SetVertexGroups(a, 1, MESH_NONE, 0);
         mesh.SetVertexGroups(b, 1, MESH_NONE, 0);
         const C3dVector tips[] = {{0.5f, 1, 0}, {0.5f, -1, 0}, {0.5f, 0, 1}};
+        int tip[3];
         for (int f = 0; f < c.fins; ++f) {
-            int tip = mesh.AddVertex(tips[f]);
-            mesh.SetVertexGroups(tip, 0, MESH_NONE, 0);
-            mesh.AddTriangle(a, b, tip);
+            tip[f] = mesh.AddVertex(tips[f]);
+            mesh.SetVertexGroups(tip[f], 0, MESH_NONE, 0);
+            mesh.AddTriangle(a, b, tip[f]);
+        }
+        for (int f = 0; f + 1 < c.fins; ++f) {
+            mesh.AddTriangle(tip[f], tip[f + 1], b);
         }
         int pins[7];
         for (int i = 0; i < 7; ++i) {
