@@ -258,7 +258,7 @@ double CCollapseTables::CollapseCost(int edge, int direction) const {
         }
         curvature = std::max(curvature, nearest);
     }
-    const double cost = curvature * length;
+    const double cost = std::max(curvature, OutlineCurvature(collapse.from, collapse.to)) * length;
     // Three times nothing is nothing: the seam search is spared when it cannot matter.
     if (cost == 0.0) {
         return cost;
@@ -268,6 +268,81 @@ double CCollapseTables::CollapseCost(int edge, int direction) const {
         return cost * BORDER_FACTOR;
     }
     return HasSeam(collapse.to) ? cost * BORDER_FACTOR : cost;
+}
+
+double CCollapseTables::OutlineCurvature(int from, int to) const {
+    // The vertices "from" shares a triangle with, and in how many: an edge in one triangle only
+    // lies on an open border. The edge list cannot tell, as collapses make no edges.
+    m_neighbours.clear();
+    int kept = 0;
+    for (const Use& use : m_vertexUses[At(from)]) {
+        if (m_faces[At(use.triangle)].degenerate) {
+            continue;
+        }
+        const std::array<int, 3>& c = m_corners[At(use.triangle)];
+        bool holdsTo = false;
+        int tip = -1;
+        for (int v : c) {
+            if (v == from) {
+                continue;
+            }
+            if (v == to) {
+                holdsTo = true;
+            } else {
+                tip = v;
+            }
+            auto seen = std::find_if(m_neighbours.begin(), m_neighbours.end(),
+                                     [v](const auto& n) { return n.first == v; });
+            if (seen == m_neighbours.end()) {
+                m_neighbours.emplace_back(v, 1);
+            } else {
+                ++seen->second;
+            }
+        }
+        if (holdsTo) {
+            // A corner whose every triangle the collapse removes is left without one.
+            if (HasOnlyTrianglesWith(tip, from, to)) {
+                return 1.0;
+            }
+        } else {
+            ++kept;
+        }
+    }
+    // Nothing of "from" is left to stretch over the hole: the collapse deletes its surface.
+    if (kept == 0) {
+        return 1.0;
+    }
+    const auto onBorder = [](const auto& n) { return n.second == 1; };
+    if (std::none_of(m_neighbours.begin(), m_neighbours.end(), onBorder)) {
+        return 0.0;
+    }
+    const auto edgeTo = std::find_if(m_neighbours.begin(), m_neighbours.end(),
+                                     [to](const auto& n) { return n.first == to; });
+    // Off its border, a border vertex drags the border inwards over whatever lay there.
+    if (edgeTo == m_neighbours.end() || edgeTo->second != 1) {
+        return 1.0;
+    }
+    // Along its border, it cuts the corner the border turns at "from", as a crease would.
+    std::span<const C3dVector> p = std::as_const(m_mesh).Vertices();
+    const C3dVector ahead = (p[At(to)] - p[At(from)]).Normalized();
+    double turn = 0.0;
+    for (const auto& [v, count] : m_neighbours) {
+        if (count == 1 && v != to) {
+            const C3dVector behind = (p[At(from)] - p[At(v)]).Normalized();
+            turn = std::max(turn, (1.0 - behind.Dot(ahead)) / 2.0);
+        }
+    }
+    return turn;
+}
+
+bool CCollapseTables::HasOnlyTrianglesWith(int vertex, int from, int to) const {
+    return std::all_of(m_vertexUses[At(vertex)].begin(), m_vertexUses[At(vertex)].end(),
+                       [&](const Use& use) {
+                           const std::array<int, 3>& c = m_corners[At(use.triangle)];
+                           return m_faces[At(use.triangle)].degenerate ||
+                                  (std::find(c.begin(), c.end(), from) != c.end() &&
+                                   std::find(c.begin(), c.end(), to) != c.end());
+                       });
 }
 
 bool CCollapseTables::HasSeam(int vertex) const {
