@@ -532,6 +532,7 @@ void CCollapseTables::UpdateAfterCollapse(const Collapse& collapse) {
     std::vector<Use>& fromUses = m_vertexUses[At(from)];
     for (const Use& use : fromUses) {
         UpdateFaceNormal(use.triangle);
+        JoinEdgesOf(use.triangle, to);
     }
     ListEdgesAround(from);
     for (int edge : m_around) {
@@ -584,6 +585,34 @@ void CCollapseTables::UpdateAfterCollapse(const Collapse& collapse) {
         ListEdgesAround(to);
         for (int edge : m_around) {
             RequeueEdge(edge);
+        }
+    }
+}
+
+void CCollapseTables::JoinEdgesOf(int triangle, int to) {
+    if (IsDegenerate(triangle)) {
+        return;
+    }
+    const std::array<int, 3>& c = m_corners[At(triangle)];
+    for (int k = 0; k < 3; ++k) {
+        const int a = c[At(k)];
+        const int b = c[At((k + 1) % 3)];
+        if (a != to && b != to) {
+            continue;
+        }
+        const int edge = FindEdge(a, b);
+        m_triangleEdges[At(triangle)][At(k)] = edge;
+        if (edge < 0 || m_edges[At(edge)].dead) {
+            continue;
+        }
+        Edge& e = m_edges[At(edge)];
+        auto end = e.uses.begin() + e.useCount;
+        if (e.useCount < MAX_EDGE_USES && std::find(e.uses.begin(), end, triangle) == end) {
+            e.uses[At(e.useCount++)] = triangle;
+            if (e.useCount == 3) {
+                // Up to three uses: the edge may no longer be collapsed.
+                QueueEdge(edge);
+            }
         }
     }
 }

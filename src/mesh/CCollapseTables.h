@@ -153,6 +153,9 @@ private:
     void SetWaiting(int slot, bool waiting);
     // The live edges of the triangles that use the vertex, each once, into m_around.
     void ListEdgesAround(int vertex);
+    // A triangle whose corner has moved to "to" now lies on the edges between "to" and its other
+    // corners: it joins the uses of those that exist, so that their counts and costs see it.
+    void JoinEdgesOf(int triangle, int to);
     void Kill(int edge);
     static int Slot(int edge, int direction) { return 2 * edge + direction; }
     std::uint32_t NextRandom();
