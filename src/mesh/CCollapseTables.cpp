@@ -51,6 +51,7 @@ bool CCollapseTables::Build() {
         m_groups.assign(At(vertices), {MESH_NONE, MESH_NONE});
         m_latestInto.assign(At(vertices), -1);
         m_seam.assign(At(vertices), -1);
+        m_border.assign(At(vertices), -1);
         m_edges.clear();
         m_edges.reserve(At(triangles) * 3 / 2 + 16);
 
@@ -271,51 +272,13 @@ double CCollapseTables::CollapseCost(int edge, int direction) const {
 }
 
 double CCollapseTables::OutlineCurvature(int from, int to) const {
-    // The vertices "from" shares a triangle with, and in how many: an edge in one triangle only
-    // lies on an open border. The edge list cannot tell, as collapses make no edges.
-    m_neighbours.clear();
-    int kept = 0;
-    for (const Use& use : m_vertexUses[At(from)]) {
-        if (m_faces[At(use.triangle)].degenerate) {
-            continue;
-        }
-        const std::array<int, 3>& c = m_corners[At(use.triangle)];
-        bool holdsTo = false;
-        int tip = -1;
-        for (int v : c) {
-            if (v == from) {
-                continue;
-            }
-            if (v == to) {
-                holdsTo = true;
-            } else {
-                tip = v;
-            }
-            auto seen = std::find_if(m_neighbours.begin(), m_neighbours.end(),
-                                     [v](const auto& n) { return n.first == v; });
-            if (seen == m_neighbours.end()) {
-                m_neighbours.emplace_back(v, 1);
-            } else {
-                ++seen->second;
-            }
-        }
-        if (holdsTo) {
-            // A corner whose every triangle the collapse removes is left without one.
-            if (HasOnlyTrianglesWith(tip, from, to)) {
-                return 1.0;
-            }
-        } else {
-            ++kept;
-        }
-    }
-    // Nothing of "from" is left to stretch over the hole: the collapse deletes its surface.
-    if (kept == 0) {
+    if (DeletesSurface(from, to)) {
         return 1.0;
     }
-    const auto onBorder = [](const auto& n) { return n.second == 1; };
-    if (std::none_of(m_neighbours.begin(), m_neighbours.end(), onBorder)) {
+    if (!IsOnBorder(from)) {
         return 0.0;
     }
+    CountNeighbours(from);
     const auto edgeTo = std::find_if(m_neighbours.begin(), m_neighbours.end(),
                                      [to](const auto& n) { return n.first == to; });
     // Off its border, a border vertex drags the border inwards over whatever lay there.
@@ -333,6 +296,59 @@ double CCollapseTables::OutlineCurvature(int from, int to) const {
         }
     }
     return turn;
+}
+
+bool CCollapseTables::DeletesSurface(int from, int to) const {
+    int kept = 0;
+    for (const Use& use : m_vertexUses[At(from)]) {
+        if (m_faces[At(use.triangle)].degenerate) {
+            continue;
+        }
+        const std::array<int, 3>& c = m_corners[At(use.triangle)];
+        if (std::find(c.begin(), c.end(), to) == c.end()) {
+            ++kept;
+            continue;
+        }
+        // A corner whose every triangle the collapse removes is left without one.
+        for (int tip : c) {
+            if (tip != from && tip != to && HasOnlyTrianglesWith(tip, from, to)) {
+                return true;
+            }
+        }
+    }
+    // With no triangle of "from" left to stretch over the hole, its surface is gone.
+    return kept == 0;
+}
+
+bool CCollapseTables::IsOnBorder(int vertex) const {
+    std::int8_t& border = m_border[At(vertex)];
+    if (border < 0) {
+        CountNeighbours(vertex);
+        border = std::any_of(m_neighbours.begin(), m_neighbours.end(),
+                             [](const auto& n) { return n.second == 1; });
+    }
+    return border > 0;
+}
+
+void CCollapseTables::CountNeighbours(int vertex) const {
+    m_neighbours.clear();
+    for (const Use& use : m_vertexUses[At(vertex)]) {
+        if (m_faces[At(use.triangle)].degenerate) {
+            continue;
+        }
+        for (int v : m_corners[At(use.triangle)]) {
+            if (v == vertex) {
+                continue;
+            }
+            auto seen = std::find_if(m_neighbours.begin(), m_neighbours.end(),
+                                     [v](const auto& n) { return n.first == v; });
+            if (seen == m_neighbours.end()) {
+                m_neighbours.emplace_back(v, 1);
+            } else {
+                ++seen->second;
+            }
+        }
+    }
 }
 
 bool CCollapseTables::HasOnlyTrianglesWith(int vertex, int from, int to) const {
@@ -533,6 +549,10 @@ void CCollapseTables::UpdateAfterCollapse(const Collapse& collapse) {
     for (const Use& use : fromUses) {
         UpdateFaceNormal(use.triangle);
         JoinEdgesOf(use.triangle, to);
+        // Its corners now neighbour "to" instead of "from": their borders may have changed.
+        for (int v : m_corners[At(use.triangle)]) {
+            m_border[At(v)] = -1;
+        }
     }
     ListEdgesAround(from);
     for (int edge : m_around) {
@@ -566,6 +586,7 @@ void CCollapseTables::UpdateAfterCollapse(const Collapse& collapse) {
 
     std::vector<Use>& toUses = m_vertexUses[At(to)];
     m_seam[At(to)] = -1;
+    m_border[At(to)] = -1;
     ++m_stamp;
     for (const Use& use : toUses) {
         m_triangleMark[At(use.triangle)] = m_stamp;
@@ -638,6 +659,7 @@ void CCollapseTables::RemoveVertexUse(int vertex, int triangle) {
     if (found != uses.end()) {
         uses.erase(found);
         m_seam[At(vertex)] = -1;
+        m_border[At(vertex)] = -1;
     }
 }
 

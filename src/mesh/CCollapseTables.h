@@ -117,6 +117,14 @@ private:
     // leaves a corner without a triangle or moves a vertex of an open border off the border; the
     // turn of the border at "from" when it moves along the border; 0 otherwise.
     double OutlineCurvature(int from, int to) const;
+    // Whether the collapse deletes surface outright: every triangle of "from", or every one of a
+    // corner of the triangles it removes.
+    bool DeletesSurface(int from, int to) const;
+    // Whether the vertex has an edge in one triangle only: an open border. Kept per vertex until
+    // its triangles change.
+    bool IsOnBorder(int vertex) const;
+    // The vertices sharing a triangle with the vertex, and in how many, into m_neighbours.
+    void CountNeighbours(int vertex) const;
     // Whether every triangle of the vertex holds both "from" and "to".
     bool HasOnlyTrianglesWith(int vertex, int from, int to) const;
     // Whether the corners of the vertex of the material of its first use take more than one
@@ -196,8 +204,9 @@ private:
     std::vector<int> m_latestInto;
     // Per vertex, HasSeam as last found: 0 or 1, -1 when it must be found again.
     mutable std::vector<std::int8_t> m_seam;
-    // OutlineCurvature's scratch list: the vertices sharing a triangle with "from", and in how
-    // many triangles.
+    // Per vertex, IsOnBorder as last found: 0 or 1, -1 when it must be found again.
+    mutable std::vector<std::int8_t> m_border;
+    // CountNeighbours' list: the vertices sharing a triangle with one, and in how many triangles.
     mutable std::vector<std::pair<int, int>> m_neighbours;
     // Scratch lists of one update, kept to spare an allocation per collapse.
     std::vector<int> m_around;
