@@ -14,15 +14,16 @@
 // crease, for one that slides along the border. A collapse into a vertex on a texture seam, or
 // away from a vertex on a skin border (in two vertex groups), costs three times as much.
 //
-// Edges are made once, from the triangles' corner pairs; a collapse creates none. An edge keeps
-// at most MAX_EDGE_USES triangles, and one used by three triangles or more is never collapsed.
-// Every triangle a collapse makes degenerate leaves the tables, the edge's own and any other
-// that held both ends, so that no later collapse can turn it back into a triangle.
-// A collapse is allowed only when every vertex group of "from" is a group of "to" and every
-// group has budget left for the vertices the collapse takes out of the mesh: "from", and every
-// corner of the triangles it removes that keeps no other triangle (a group keeps at least 8 of
-// its vertices). The cheapest allowed collapse is taken, ties broken at random (a generator
-// seeded from the C library's rand(), so srand repeats a run).
+// Edges are made once, from the triangles' corner pairs; a collapse creates none, but a triangle
+// it moves onto an edge that exists joins that edge's uses, so that use counts stay true. An edge
+// keeps at most MAX_EDGE_USES triangles, and one used by three triangles or more is never
+// collapsed. Every triangle a collapse makes degenerate leaves the tables, the edge's own and any
+// other that held both ends, so that no later collapse can turn it back into a triangle. A collapse
+// is allowed only when every vertex group of "from" is a group of "to" and every group has budget
+// left for the vertices the collapse takes out of the mesh: "from", and every corner of the
+// triangles it removes that keeps no other triangle (a group keeps at least 8 of its vertices). The
+// cheapest allowed collapse is taken, ties broken at random (a generator seeded from the C
+// library's rand(), so srand repeats a run).
 
 #include "kit/C3dVector.h"
 #include "mesh/CCollapseQueue.h"
