@@ -51,6 +51,7 @@ bool CCollapseTables::Build() {
         m_groups.assign(At(vertices), {MESH_NONE, MESH_NONE});
         m_latestInto.assign(At(vertices), -1);
         m_seam.assign(At(vertices), -1);
+        m_border.assign(At(vertices), -1);
         m_edges.clear();
         m_edges.reserve(At(triangles) * 3 / 2 + 16);
 
@@ -258,7 +259,7 @@ double CCollapseTables::CollapseCost(int edge, int direction) const {
         }
         curvature = std::max(curvature, nearest);
     }
-    const double cost = curvature * length;
+    const double cost = std::max(curvature, OutlineCurvature(collapse.from, collapse.to)) * length;
     // Three times nothing is nothing: the seam search is spared when it cannot matter.
     if (cost == 0.0) {
         return cost;
@@ -268,6 +269,96 @@ double CCollapseTables::CollapseCost(int edge, int direction) const {
         return cost * BORDER_FACTOR;
     }
     return HasSeam(collapse.to) ? cost * BORDER_FACTOR : cost;
+}
+
+double CCollapseTables::OutlineCurvature(int from, int to) const {
+    if (DeletesSurface(from, to)) {
+        return 1.0;
+    }
+    if (!IsOnBorder(from)) {
+        return 0.0;
+    }
+    CountNeighbours(from);
+    const auto edgeTo = std::find_if(m_neighbours.begin(), m_neighbours.end(),
+                                     [to](const auto& n) { return n.first == to; });
+    // Off its border, a border vertex drags the border inwards over whatever lay there.
+    if (edgeTo == m_neighbours.end() || edgeTo->second != 1) {
+        return 1.0;
+    }
+    // Along its border, it cuts the corner the border turns at "from", as a crease would.
+    std::span<const C3dVector> p = std::as_const(m_mesh).Vertices();
+    const C3dVector ahead = (p[At(to)] - p[At(from)]).Normalized();
+    double turn = 0.0;
+    for (const auto& [v, count] : m_neighbours) {
+        if (count == 1 && v != to) {
+            const C3dVector behind = (p[At(from)] - p[At(v)]).Normalized();
+            turn = std::max(turn, (1.0 - behind.Dot(ahead)) / 2.0);
+        }
+    }
+    return turn;
+}
+
+bool CCollapseTables::DeletesSurface(int from, int to) const {
+    int kept = 0;
+    for (const Use& use : m_vertexUses[At(from)]) {
+        if (m_faces[At(use.triangle)].degenerate) {
+            continue;
+        }
+        const std::array<int, 3>& c = m_corners[At(use.triangle)];
+        if (std::find(c.begin(), c.end(), to) == c.end()) {
+            ++kept;
+            continue;
+        }
+        // A corner whose every triangle the collapse removes is left without one.
+        for (int tip : c) {
+            if (tip != from && tip != to && HasOnlyTrianglesWith(tip, from, to)) {
+                return true;
+            }
+        }
+    }
+    // With no triangle of "from" left to stretch over the hole, its surface is gone.
+    return kept == 0;
+}
+
+bool CCollapseTables::IsOnBorder(int vertex) const {
+    std::int8_t& border = m_border[At(vertex)];
+    if (border < 0) {
+        CountNeighbours(vertex);
+        border = std::any_of(m_neighbours.begin(), m_neighbours.end(),
+                             [](const auto& n) { return n.second == 1; });
+    }
+    return border > 0;
+}
+
+void CCollapseTables::CountNeighbours(int vertex) const {
+    m_neighbours.clear();
+    for (const Use& use : m_vertexUses[At(vertex)]) {
+        if (m_faces[At(use.triangle)].degenerate) {
+            continue;
+        }
+        for (int v : m_corners[At(use.triangle)]) {
+            if (v == vertex) {
+                continue;
+            }
+            auto seen = std::find_if(m_neighbours.begin(), m_neighbours.end(),
+                                     [v](const auto& n) { return n.first == v; });
+            if (seen == m_neighbours.end()) {
+                m_neighbours.emplace_back(v, 1);
+            } else {
+                ++seen->second;
+            }
+        }
+    }
+}
+
+bool CCollapseTables::HasOnlyTrianglesWith(int vertex, int from, int to) const {
+    return std::all_of(m_vertexUses[At(vertex)].begin(), m_vertexUses[At(vertex)].end(),
+                       [&](const Use& use) {
+                           const std::array<int, 3>& c = m_corners[At(use.triangle)];
+                           return m_faces[At(use.triangle)].degenerate ||
+                                  (std::find(c.begin(), c.end(), from) != c.end() &&
+                                   std::find(c.begin(), c.end(), to) != c.end());
+                       });
 }
 
 bool CCollapseTables::HasSeam(int vertex) const {
@@ -457,6 +548,11 @@ void CCollapseTables::UpdateAfterCollapse(const Collapse& collapse) {
     std::vector<Use>& fromUses = m_vertexUses[At(from)];
     for (const Use& use : fromUses) {
         UpdateFaceNormal(use.triangle);
+        JoinEdgesOf(use.triangle, to);
+        // Its corners now neighbour "to" instead of "from": their borders may have changed.
+        for (int v : m_corners[At(use.triangle)]) {
+            m_border[At(v)] = -1;
+        }
     }
     ListEdgesAround(from);
     for (int edge : m_around) {
@@ -490,6 +586,7 @@ void CCollapseTables::UpdateAfterCollapse(const Collapse& collapse) {
 
     std::vector<Use>& toUses = m_vertexUses[At(to)];
     m_seam[At(to)] = -1;
+    m_border[At(to)] = -1;
     ++m_stamp;
     for (const Use& use : toUses) {
         m_triangleMark[At(use.triangle)] = m_stamp;
@@ -509,6 +606,34 @@ void CCollapseTables::UpdateAfterCollapse(const Collapse& collapse) {
         ListEdgesAround(to);
         for (int edge : m_around) {
             RequeueEdge(edge);
+        }
+    }
+}
+
+void CCollapseTables::JoinEdgesOf(int triangle, int to) {
+    if (IsDegenerate(triangle)) {
+        return;
+    }
+    const std::array<int, 3>& c = m_corners[At(triangle)];
+    for (int k = 0; k < 3; ++k) {
+        const int a = c[At(k)];
+        const int b = c[At((k + 1) % 3)];
+        if (a != to && b != to) {
+            continue;
+        }
+        const int edge = FindEdge(a, b);
+        m_triangleEdges[At(triangle)][At(k)] = edge;
+        if (edge < 0 || m_edges[At(edge)].dead) {
+            continue;
+        }
+        Edge& e = m_edges[At(edge)];
+        auto end = e.uses.begin() + e.useCount;
+        if (e.useCount < MAX_EDGE_USES && std::find(e.uses.begin(), end, triangle) == end) {
+            e.uses[At(e.useCount++)] = triangle;
+            if (e.useCount == 3) {
+                // Up to three uses: the edge may no longer be collapsed.
+                QueueEdge(edge);
+            }
         }
     }
 }
@@ -534,6 +659,7 @@ void CCollapseTables::RemoveVertexUse(int vertex, int triangle) {
     if (found != uses.end()) {
         uses.erase(found);
         m_seam[At(vertex)] = -1;
+        m_border[At(vertex)] = -1;
     }
 }
 

@@ -7,19 +7,23 @@
 // The cost of collapsing vertex "from" into "to" along an edge is the one of Melax's polygon
 // reduction ("A Simple, Fast, and Effective Polygon Reduction Algorithm", Game Developer, 1998):
 // the edge's length times a curvature term, the largest over the triangles around "from" of the
-// smallest (1 - n_f . n_g) / 2 against the edge's own triangles. A collapse into a vertex on a
-// texture seam, or away from a vertex on a skin border (in two vertex groups), costs three
-// times as much.
+// smallest (1 - n_f . n_g) / 2 against the edge's own triangles. On flat geometry that term is
+// 0 whatever the collapse does to the outline, so the curvature is at least 1 for a collapse that
+// deletes surface outright (every triangle of "from", or every one of a corner) or pulls a vertex
+// of an open border off the border, and at least the border's turn, (1 - cos) / 2 as across a
+// crease, for one that slides along the border. A collapse into a vertex on a texture seam, or
+// away from a vertex on a skin border (in two vertex groups), costs three times as much.
 //
-// Edges are made once, from the triangles' corner pairs; a collapse creates none. An edge keeps
-// at most MAX_EDGE_USES triangles, and one used by three triangles or more is never collapsed.
-// Every triangle a collapse makes degenerate leaves the tables, the edge's own and any other
-// that held both ends, so that no later collapse can turn it back into a triangle.
-// A collapse is allowed only when every vertex group of "from" is a group of "to" and every
-// group has budget left for the vertices the collapse takes out of the mesh: "from", and every
-// corner of the triangles it removes that keeps no other triangle (a group keeps at least 8 of
-// its vertices). The cheapest allowed collapse is taken, ties broken at random (a generator
-// seeded from the C library's rand(), so srand repeats a run).
+// Edges are made once, from the triangles' corner pairs; a collapse creates none, but a triangle
+// it moves onto an edge that exists joins that edge's uses, so that use counts stay true. An edge
+// keeps at most MAX_EDGE_USES triangles, and one used by three triangles or more is never
+// collapsed. Every triangle a collapse makes degenerate leaves the tables, the edge's own and any
+// other that held both ends, so that no later collapse can turn it back into a triangle. A collapse
+// is allowed only when every vertex group of "from" is a group of "to" and every group has budget
+// left for the vertices the collapse takes out of the mesh: "from", and every corner of the
+// triangles it removes that keeps no other triangle (a group keeps at least 8 of its vertices). The
+// cheapest allowed collapse is taken, ties broken at random (a generator seeded from the C
+// library's rand(), so srand repeats a run).
 
 #include "kit/C3dVector.h"
 #include "mesh/CCollapseQueue.h"
@@ -109,6 +113,21 @@ private:
     };
 
     bool IsDegenerate(int triangle) const;
+    // The least curvature a collapse pays for what it does to the outline of the surface, which
+    // the normals miss where the surface is flat: 1 when it deletes every triangle of "from",
+    // leaves a corner without a triangle or moves a vertex of an open border off the border; the
+    // turn of the border at "from" when it moves along the border; 0 otherwise.
+    double OutlineCurvature(int from, int to) const;
+    // Whether the collapse deletes surface outright: every triangle of "from", or every one of a
+    // corner of the triangles it removes.
+    bool DeletesSurface(int from, int to) const;
+    // Whether the vertex has an edge in one triangle only: an open border. Kept per vertex until
+    // its triangles change.
+    bool IsOnBorder(int vertex) const;
+    // The vertices sharing a triangle with the vertex, and in how many, into m_neighbours.
+    void CountNeighbours(int vertex) const;
+    // Whether every triangle of the vertex holds both "from" and "to".
+    bool HasOnlyTrianglesWith(int vertex, int from, int to) const;
     // Whether the corners of the vertex of the material of its first use take more than one
     // texture vertex: a texture seam. Kept per vertex until the vertex's use list changes.
     bool HasSeam(int vertex) const;
@@ -143,6 +162,9 @@ private:
     void SetWaiting(int slot, bool waiting);
     // The live edges of the triangles that use the vertex, each once, into m_around.
     void ListEdgesAround(int vertex);
+    // A triangle whose corner has moved to "to" now lies on the edges between "to" and its other
+    // corners: it joins the uses of those that exist, so that their counts and costs see it.
+    void JoinEdgesOf(int triangle, int to);
     void Kill(int edge);
     static int Slot(int edge, int direction) { return 2 * edge + direction; }
     std::uint32_t NextRandom();
@@ -183,6 +205,10 @@ private:
     std::vector<int> m_latestInto;
     // Per vertex, HasSeam as last found: 0 or 1, -1 when it must be found again.
     mutable std::vector<std::int8_t> m_seam;
+    // Per vertex, IsOnBorder as last found: 0 or 1, -1 when it must be found again.
+    mutable std::vector<std::int8_t> m_border;
+    // CountNeighbours' list: the vertices sharing a triangle with one, and in how many triangles.
+    mutable std::vector<std::pair<int, int>> m_neighbours;
     // Scratch lists of one update, kept to spare an allocation per collapse.
     std::vector<int> m_around;
     std::vector<int> m_removed;

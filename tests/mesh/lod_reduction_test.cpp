@@ -165,22 +165,29 @@ TEST(LodCompute, CollapseIntoAVertexLackingAGroupIsRefused) {
     }
 }
 
+// A flat unit square at x = 10 .. 11 beside a sheet, in the sheet's triangle group: four
+// vertices from the mesh's vertex count q, two triangles meeting at the diagonal q to q + 2.
+void AddLoneQuad(CMesh& mesh) {
+    const int q = mesh.VertexCount();
+    const C3dVector quad[] = {{10, 0, 0}, {11, 0, 0}, {11, 1, 0}, {10, 1, 0}};
+    for (const C3dVector& p : quad) {
+        mesh.AddVertex(p);
+    }
+    const int sheet = mesh.TriangleGroup(0);
+    for (const auto& c : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
+        const int t = mesh.AddTriangle(q + c[0], q + c[1], q + c[2]);
+        mesh.SetTexTriangle(t, c[0], c[1], c[2]);
+        mesh.SetTriangleGroup(t, sheet);
+    }
+}
+
 // Group 0 in two parts: a strip of 4 x 2 vertices (0 .. 7; vertex 3 is the corner of one
 // triangle, the one of the strip's last cell that holds 2 and 7) and a lone quad (8 .. 11, two
 // triangles meeting at the diagonal 8-10). Leaving the `outside` first of vertices 0, 4 and 1 out
 // of the group sets its budget to 4 - outside.
 void BuildStripAndLoneQuad(CMesh& mesh, int outside) {
     BuildSheet(mesh, 4, 2);
-    const C3dVector quad[] = {{10, 0, 0}, {11, 0, 0}, {11, 1, 0}, {10, 1, 0}};
-    for (const C3dVector& p : quad) {
-        mesh.AddVertex(p);
-    }
-    const int sheet = mesh.TriangleGroup(0);
-    for (const auto& c : {std::array<int, 3>{8, 9, 10}, std::array<int, 3>{8, 10, 11}}) {
-        const int t = mesh.AddTriangle(c[0], c[1], c[2]);
-        mesh.SetTexTriangle(t, c[0] - 8, c[1] - 8, c[2] - 8);
-        mesh.SetTriangleGroup(t, sheet);
-    }
+    AddLoneQuad(mesh);
     CreateVertexGroups(mesh, 1);
     for (int v = 0; v < mesh.VertexCount(); ++v) {
         mesh.SetVertexGroups(v, 0, MESH_NONE, 0);
@@ -226,8 +233,8 @@ TEST(LodCompute, CornersLeftWithoutATriangleAreChargedToTheirGroups) {
 TEST(LodCompute, ARefusalForAVertexLeftWithoutTrianglesEndsWhenItGainsTriangles) {
     CMesh mesh;
     CreateVertexGroups(mesh, 9);
-    const C3dVector points[] = {{0, 0, 0},    {1, 0, 0},    {0.5f, 1, 0},  {0.5f, -1, 0},
-                                {0.5f, 2, 1}, {1.5f, 2, 1}, {0.5f, -2, 0}, {1.5f, -2, 0}};
+    const C3dVector points[] = {{0, 0, 0},    {1, 0, 0},    {0.5f, 2, 0},  {0.5f, -1, 0},
+                                {0.5f, 3, 1}, {1.5f, 3, 1}, {0.5f, -2, 0}, {1.5f, -2, 0}};
     for (const C3dVector& p : points) {
         mesh.AddVertex(p);
     }
@@ -254,7 +261,8 @@ TEST(LodCompute, ARefusalForAVertexLeftWithoutTrianglesEndsWhenItGainsTriangles)
     ASSERT_TRUE(tables.Build());
     EXPECT_FALSE(tables.IsCollapseAllowed(x, z));
     EXPECT_FALSE(tables.IsCollapseAllowed(z, x));
-    // x-z costs 0, every collapse of c more: the pick meets x-z first and refuses it.
+    // x-z deletes both triangles of either end, so it costs its length, 1; every collapse of c,
+    // longer and across the tilt, costs more: the pick meets x-z first and refuses it.
     std::optional<CCollapseTables::Collapse> first = tables.PickCheapestCollapse();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->from, c);
@@ -329,6 +337,86 @@ TEST(LodCompute, SeamsAndSkinBordersTripleTheCost) {
             EXPECT_GT(plain, 0.0);
         }
         EXPECT_DOUBLE_EQ(cost, plain * c.factor);
+    }
+}
+
+// The cost of collapsing "from" into "to" along the edge between them.
+double CostOf(const CCollapseTables& tables, int from, int to) {
+    const int edge = tables.FindEdge(from, to);
+    EXPECT_GE(edge, 0) << from << " into " << to;
+    if (edge < 0) {
+        return -1.0;
+    }
+    return tables.CollapseCost(edge, tables.Orient(edge, CCollapseTables::A_INTO_B).from == from
+                                         ? CCollapseTables::A_INTO_B
+                                         : CCollapseTables::B_INTO_A);
+}
+
+// A flat 4 x 4 sheet (vertex j * 4 + i at x = i, y = j) and a lone quad (16 .. 19): the normals
+// see no curvature anywhere, so what a collapse costs comes from what it does to the outline.
+TEST(LodCompute, FlatCollapsesPayForTheOutlineTheyChange) {
+    CMesh mesh;
+    BuildSheet(mesh, 4, 4);
+    AddLoneQuad(mesh);
+    CCollapseTables tables(mesh);
+    ASSERT_TRUE(tables.Build());
+    const double diagonal = std::sqrt(2.0);
+    struct Case {
+        const char* name;
+        int from;
+        int to;
+        double cost;
+    };
+    const Case cases[] = {
+        {"inner along a side", 5, 6, 0.0},
+        {"inner along a diagonal", 5, 10, 0.0},
+        {"border along its straight run", 1, 2, 0.0},
+        {"border inwards", 1, 5, 1.0},
+        {"border inwards along a diagonal", 1, 6, diagonal},
+        {"corner along the border: a right-angled turn", 0, 1, 0.5},
+        {"corner inwards", 0, 5, diagonal},
+        {"corner of one triangle, deleting it", 3, 2, 1.0},
+        {"lone quad along its diagonal, deleting it", 16, 18, diagonal},
+        {"lone quad along a side", 16, 17, 0.5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(CostOf(tables, c.from, c.to), c.cost, 1e-6) << c.name;
+    }
+}
+
+// A flat 6 x 6 sheet and a lone quad (36 .. 39) reduced by a few collapses: every one of them
+// can keep the outline whole, by taking an inner vertex or sliding a border vertex along a
+// straight run of the border, so none may delete the quad, pull the border in or cut a corner.
+TEST(LodCompute, FlatPartsKeepTheirOutlineWhileCollapsesThatKeepItRemain) {
+    const auto onBorder = [](int v) {
+        return v % 6 == 0 || v % 6 == 5 || v / 6 == 0 || v / 6 == 5;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool(int from, int to)> wrong;
+    };
+    const Case cases[] = {
+        {"the lone quad loses a vertex", [](int from, int) { return from >= 36; }},
+        {"a border vertex moves inwards",
+         [&](int from, int to) { return onBorder(from) && !onBorder(to); }},
+        {"a corner is cut",
+         [](int from, int) { return (from % 6 == 0 || from % 6 == 5) && from / 6 % 5 == 0; }},
+    };
+    for (unsigned seed = 1; seed <= 16; ++seed) {
+        SCOPED_TRACE(seed);
+        CMesh mesh;
+        BuildSheet(mesh, 6, 6);
+        AddLoneQuad(mesh);
+        std::srand(seed);
+        ASSERT_TRUE(mesh.ComputeCollapseRecords(mesh.TriangleCount() - 8));
+        const CLodRecordList& records = mesh.LodRecords();
+        ASSERT_GT(records.RecordCount(), 0);
+        for (const Case& c : cases) {
+            for (int r = records.FirstRecord(); r >= 0; r = records.NextRecord(r)) {
+                EXPECT_FALSE(c.wrong(records.From(r), records.To(r)))
+                    << c.name << ": " << records.From(r) << " into " << records.To(r);
+            }
+        }
     }
 }
 
