@@ -1,0 +1,46 @@
+#pragma once
+// Truevision TGA images, uncompressed only: 8-bit colour-mapped with 24-bit map entries, and
+// 24-bit true colour, rows bottom row first unless the descriptor's bit 5 puts the top row first.
+// Written images are always 24-bit true colour, bottom row first. A colour map is read as its
+// header gives it (its first entry and its length); colours it lacks are black. The file is
+// hostile: sizes are bounded and checked against the bytes present before anything is allocated.
+
+#include "kit/C3dImage.h"
+#include "platform/CDataFile.h"
+#include "textures/BitmapDescription.h"
+
+#include <cstdint>
+#include <string>
+
+class CTgaFile : public CDataFile {
+public:
+    // Reads the open file into image (named "TGA File Image"). False, with image empty and
+    // Error() telling why, when refused.
+    bool ReadImage(BitmapDescription& image);
+    // Writes image (8-bit ones as their palette colours) to the open file.
+    bool WriteImage(const C3dImage& image);
+    const std::string& Error() const { return m_error; }
+
+private:
+    struct Header {
+        int idLength = 0;
+        int colourMapType = 0;
+        int imageType = 0;
+        int firstEntry = 0;
+        int mapLength = 0;
+        int entryBits = 0;
+        int width = 0;
+        int height = 0;
+        int pixelBits = 0;
+        int descriptor = 0;
+    };
+
+    bool ReadInto(BitmapDescription& image);
+    bool ReadHeader(Header& header);
+    bool CheckLayout(const Header& header);
+    bool ReadColourMap(const Header& header, BitmapDescription& image);
+    bool ReadRows(std::size_t storedLength, BitmapDescription& image);
+    bool Refuse(const std::string& reason);
+
+    std::string m_error;
+};
