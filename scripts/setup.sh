@@ -3,7 +3,7 @@
 
 QV_PACKAGES=(cmake g++ make qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri xvfb xauth
     libsdl2-dev libassimp-dev zlib1g-dev libgtest-dev libbenchmark-dev libtinyobjloader-dev
-    libmeshoptimizer-dev
+    libmeshoptimizer-dev qt6-image-formats-plugins
     clang-14 libclang-rt-14-dev)
 
 qv_install_missing() {

@@ -58,7 +58,8 @@ inline Bytes PcxRuns(const Bytes& plain) {
 inline Bytes PcxPalette() {
     Bytes palette{12};
     for (int i = 0; i < 256; ++i) {
-        palette.insert(palette.end(), {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2)});
+        palette.insert(palette.end(),
+                       {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2)});
     }
     return palette;
 }
@@ -94,7 +95,8 @@ struct Read {
 };
 
 // Opens path with the codec File, reads it and builds the kit image.
-template <class File> Read ReadWith(const std::string& path) {
+template <class File>
+Read ReadWith(const std::string& path) {
     Read read;
     File file;
     if (!file.OpenBinaryRead(path)) {

@@ -48,9 +48,9 @@ TEST_F(PcxFileTest, OnePlaneTakesTheFirstWidthBytesAndThePaletteAtTheEnd) {
     EXPECT_EQ(read.description.rowLength, 4u);
     ASSERT_EQ(read.description.colourTable.size(), 1024u);
     // Entry 7 is (red 7, green 248, blue 3), held blue, green, red, 0.
-    EXPECT_EQ(Bytes(read.description.colourTable.begin() + 28,
-                    read.description.colourTable.begin() + 32),
-              (Bytes{3, 248, 7, 0}));
+    EXPECT_EQ(
+        Bytes(read.description.colourTable.begin() + 28, read.description.colourTable.begin() + 32),
+        (Bytes{3, 248, 7, 0}));
     ASSERT_EQ(read.image.Depth(), 8);
     const int expected[2][3] = {{7, 200, 255}, {0, 1, 2}};
     for (int y = 0; y < 2; ++y) {
@@ -92,8 +92,7 @@ TEST_F(PcxFileTest, MalformedFilesAreRefusedWithTheirReason) {
         {"2 planes", Join(PcxHeader(3, 2, 2, 4), rgbLines), "8 bits per plane"},
         {"no palette marker", wrongMarker, "palette"},
         {"no palette at all", Join(PcxHeader(3, 2, 1, 4), PcxRuns(Bytes(8, 1))), "palette"},
-        {"bytes per line below the width", Join(PcxHeader(3, 2, 3, 2), rgbLines),
-         "bytes per line"},
+        {"bytes per line below the width", Join(PcxHeader(3, 2, 3, 2), rgbLines), "bytes per line"},
         {"bytes per line far beyond the width", Join(PcxHeader(3, 2, 3, 9000), rgbLines),
          "bytes per line"},
         {"xmin above xmax", WithWord(good, 4, 5), "outside 1 to 4096"},

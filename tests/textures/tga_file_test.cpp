@@ -46,9 +46,8 @@ TEST_F(TgaFileTest, OddRowsAreReadOneByOneAndStoredBottomRowFirst) {
     EXPECT_FALSE(read.description.flip);
     EXPECT_EQ(read.description.name, "TGA File Image");
     // The padding bytes of each row stay zero.
-    EXPECT_EQ(read.description.rows,
-              (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 101, 102, 103, 104, 105, 106, 107, 108,
-                     109, 0, 0, 0}));
+    EXPECT_EQ(read.description.rows, (Bytes{1,   2,   3,   4,   5,   6,   7,   8,   9,   0, 0, 0,
+                                            101, 102, 103, 104, 105, 106, 107, 108, 109, 0, 0, 0}));
     EXPECT_EQ(read.image.PixelColor(0, 1), 0x030201u);
     EXPECT_EQ(read.image.PixelColor(2, 0), 0x6D6C6Bu);
 }
