@@ -13,10 +13,6 @@ constexpr std::int64_t LONGEST_RUN = 63;
 // Scan lines longer than this are no padding of any width the reader takes.
 constexpr int MAX_BYTES_PER_LINE = 2 * TEXTURE_MAX_SIDE;
 
-int Word(const std::uint8_t* bytes) {
-    return bytes[0] | bytes[1] << 8;
-}
-
 // Rows of blue, green, red pixels taken from each decoded line's red, green and blue planes.
 void BuildRgbRows(const std::vector<std::uint8_t>& decoded, int width, int height,
                   std::size_t bytesPerLine, std::vector<std::uint8_t>& rows,
@@ -79,10 +75,10 @@ bool CPcxFile::ReadHeader(Header& header) {
     }
     header.version = bytes[1];
     header.bitsPerPlane = bytes[3];
-    header.width = Word(bytes + 8) - Word(bytes + 4) + 1;
-    header.height = Word(bytes + 10) - Word(bytes + 6) + 1;
+    header.width = std::uint16_t(GetInt16(bytes + 8)) - std::uint16_t(GetInt16(bytes + 4)) + 1;
+    header.height = std::uint16_t(GetInt16(bytes + 10)) - std::uint16_t(GetInt16(bytes + 6)) + 1;
     header.planes = bytes[65];
-    header.bytesPerLine = Word(bytes + 66);
+    header.bytesPerLine = std::uint16_t(GetInt16(bytes + 66));
     return true;
 }
 

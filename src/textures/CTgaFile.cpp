@@ -11,10 +11,6 @@ constexpr int TYPE_TRUE_COLOUR = 2;
 // Descriptor bit: the rows are stored top row first.
 constexpr int TOP_ROW_FIRST = 0x20;
 
-int Word(const std::uint8_t* bytes) {
-    return bytes[0] | bytes[1] << 8;
-}
-
 // Bytes of the colour map the header announces.
 std::int64_t MapBytes(int mapLength, int entryBits) {
     return std::int64_t(mapLength) * ((entryBits + 7) / 8);
@@ -45,11 +41,11 @@ bool CTgaFile::ReadHeader(Header& header) {
     header.idLength = bytes[0];
     header.colourMapType = bytes[1];
     header.imageType = bytes[2];
-    header.firstEntry = Word(bytes + 3);
-    header.mapLength = Word(bytes + 5);
+    header.firstEntry = std::uint16_t(GetInt16(bytes + 3));
+    header.mapLength = std::uint16_t(GetInt16(bytes + 5));
     header.entryBits = bytes[7];
-    header.width = Word(bytes + 12);
-    header.height = Word(bytes + 14);
+    header.width = std::uint16_t(GetInt16(bytes + 12));
+    header.height = std::uint16_t(GetInt16(bytes + 14));
     header.pixelBits = bytes[16];
     header.descriptor = bytes[17];
     return true;
