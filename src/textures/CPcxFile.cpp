@@ -53,21 +53,6 @@ std::vector<std::uint8_t> ColourTable(const std::uint8_t* palette) {
 
 } // namespace
 
-bool CPcxFile::ReadImage(BitmapDescription& image) {
-    image.Clear();
-    m_error.clear();
-    if (!ReadInto(image)) {
-        image.Clear();
-        return false;
-    }
-    return true;
-}
-
-bool CPcxFile::Refuse(const std::string& reason) {
-    m_error = reason;
-    return false;
-}
-
 bool CPcxFile::ReadHeader(Header& header) {
     std::uint8_t bytes[HEADER_BYTES];
     if (!Seek(0) || Read(bytes, HEADER_BYTES) != HEADER_BYTES) {

@@ -5,20 +5,14 @@
 // present before anything is allocated, and a run that would pass the end of the image refuses
 // the file rather than being cut off.
 
-#include "platform/CDataFile.h"
-#include "textures/BitmapDescription.h"
+#include "textures/CImageFile.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class CPcxFile : public CDataFile {
-public:
-    // Reads the open file into image (rows top row first, so flip is set; named
-    // "PCX File Image"). False, with image empty and Error() telling why, when refused.
-    bool ReadImage(BitmapDescription& image);
-    const std::string& Error() const { return m_error; }
-
+// ReadImage gives the rows top row first (so flip is set), named "PCX File Image".
+class CPcxFile : public CImageFile {
 private:
     struct Header {
         int version = 0;
@@ -29,13 +23,10 @@ private:
         int bytesPerLine = 0;
     };
 
-    bool ReadInto(BitmapDescription& image);
+    bool ReadInto(BitmapDescription& image) override;
     bool ReadHeader(Header& header);
     bool CheckLayout(const Header& header, std::int64_t dataBytes);
     // The marker byte and the 768 bytes after it, at the end of the file; palette gets the 768.
     bool ReadPalette(std::int64_t dataBytes, std::vector<std::uint8_t>& palette);
     bool Decode(const std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& decoded);
-    bool Refuse(const std::string& reason);
-
-    std::string m_error;
 };

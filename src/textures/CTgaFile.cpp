@@ -18,21 +18,6 @@ std::int64_t MapBytes(int mapLength, int entryBits) {
 
 } // namespace
 
-bool CTgaFile::ReadImage(BitmapDescription& image) {
-    image.Clear();
-    m_error.clear();
-    if (!ReadInto(image)) {
-        image.Clear();
-        return false;
-    }
-    return true;
-}
-
-bool CTgaFile::Refuse(const std::string& reason) {
-    m_error = reason;
-    return false;
-}
-
 bool CTgaFile::ReadHeader(Header& header) {
     std::uint8_t bytes[HEADER_BYTES];
     if (!Seek(0) || Read(bytes, HEADER_BYTES) != HEADER_BYTES) {

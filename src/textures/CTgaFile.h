@@ -6,20 +6,16 @@
 // hostile: sizes are bounded and checked against the bytes present before anything is allocated.
 
 #include "kit/C3dImage.h"
-#include "platform/CDataFile.h"
-#include "textures/BitmapDescription.h"
+#include "textures/CImageFile.h"
 
 #include <cstdint>
 #include <string>
 
-class CTgaFile : public CDataFile {
+// ReadImage names the image "TGA File Image".
+class CTgaFile : public CImageFile {
 public:
-    // Reads the open file into image (named "TGA File Image"). False, with image empty and
-    // Error() telling why, when refused.
-    bool ReadImage(BitmapDescription& image);
     // Writes image (8-bit ones as their palette colours) to the open file.
     bool WriteImage(const C3dImage& image);
-    const std::string& Error() const { return m_error; }
 
 private:
     struct Header {
@@ -35,12 +31,9 @@ private:
         int descriptor = 0;
     };
 
-    bool ReadInto(BitmapDescription& image);
+    bool ReadInto(BitmapDescription& image) override;
     bool ReadHeader(Header& header);
     bool CheckLayout(const Header& header);
     bool ReadColourMap(const Header& header, BitmapDescription& image);
     bool ReadRows(std::size_t storedLength, BitmapDescription& image);
-    bool Refuse(const std::string& reason);
-
-    std::string m_error;
 };
