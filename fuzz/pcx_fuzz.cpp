@@ -1,8 +1,8 @@
 // fuzz-seeds: ../shared/testdata/pcx/*
 //
-// PCX images (CPcxFile) read from a file as the texture loading opens them. A read gives a
-// description that holds its image and builds a kit image of the same size; a refusal leaves it
-// empty and says why.
+// PCX images (CPcxFile, through the CImageFile read) read from a file as the texture loading opens
+// them. A read gives a description that holds its image and builds a kit image of the same size; a
+// refusal leaves it empty and says why.
 
 #include "FuzzFile.h"
 #include "TextureChecks.h"

@@ -2,11 +2,13 @@
 //
 // SCM model and project files (CScmFile) through every read: each mesh the listing names, the
 // skeleton, the frames of the object table, the material, texture and event lists and each
-// texture. A read either succeeds with a sound result or fails with a reason and leaves its
-// target empty.
+// texture; then the whole-project read of "Load..." (ReadProjectFile), which also turns the
+// meshes back into absolute positions. A read either succeeds with a sound result or fails with
+// a reason and leaves its target empty.
 
 #include "FuzzFile.h"
 
+#include "formats/CProjectFile.h"
 #include "formats/CScmFile.h"
 #include "kit/C3dImage.h"
 #include "mesh/CMesh.h"
@@ -139,6 +141,20 @@ void ReadLists(CScmFile& file) {
     file.ListEvents(events);
 }
 
+void ReadProject(const std::string& path) {
+    auto contents = std::make_unique<ProjectContents>();
+    MeshIoFailure failure;
+    if (!ReadProjectFile(path, *contents, failure)) {
+        Check(contents->meshes.empty(), "a refused project left meshes behind");
+        Check(!failure.reason.empty(), "a refused project gave no reason");
+        return;
+    }
+    for (const std::unique_ptr<CMesh>& mesh : contents->meshes) {
+        Check(IsSound(*mesh), "a project mesh read with an index outside its table");
+        Check(!mesh->IsJointRelative(), "a project mesh left relative to its joints");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -149,5 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadMeshes(file);
     ReadSkeletonAndFrames(file);
     ReadLists(file);
+    file.Close();
+    ReadProject(path);
     return 0;
 }

@@ -1,8 +1,9 @@
 // fuzz-seeds: ../shared/testdata/tga/*
 //
-// TGA images (CTgaFile) read from a file as the texture loading opens them, and every image that
-// reads written back and read again: a read gives a description that holds its image, a refusal
-// leaves it empty and says why, and the written copy reads back with the same pixels.
+// TGA images (CTgaFile, through the CImageFile read) read from a file as the texture loading opens
+// them, and every image that reads written back and read again: a read gives a description that
+// holds its image, a refusal leaves it empty and says why, and the written copy reads back with the
+// same pixels.
 
 #include "FuzzFile.h"
 #include "TextureChecks.h"

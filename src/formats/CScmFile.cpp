@@ -42,6 +42,14 @@ bool CScmFile::ReadCount(std::uint32_t& count, std::uint64_t bytesEach, const ch
     return true;
 }
 
+bool CScmFile::ReadCount(std::uint32_t& count, std::uint64_t bytesEach, const char* what,
+                         std::uint32_t most, const char* tooMany) {
+    if (!ReadCount(count, bytesEach, what)) {
+        return false;
+    }
+    return count <= most || Fail(tooMany);
+}
+
 std::string CScmFile::ReadName(int width) {
     std::array<char, SCM_EVENT_WIDTH> field{};
     ReadFixedString(width, field.data());

@@ -136,6 +136,9 @@ private:
     bool Need(std::uint64_t bytes);
     bool Skip(std::uint64_t bytes);
     bool ReadCount(std::uint32_t& count, std::uint64_t bytesEach, const char* what);
+    // The same, refused with tooMany when the count passes most.
+    bool ReadCount(std::uint32_t& count, std::uint64_t bytesEach, const char* what,
+                   std::uint32_t most, const char* tooMany);
     std::string ReadName(int width);
     bool SkipSection(int section);
     bool SkipCounted(const char* what, std::uint64_t bytesEach, bool (CScmFile::*skipOne)(),

@@ -26,11 +26,8 @@ int CScmFile::ReadJointCount() {
         return -1;
     }
     std::uint32_t count = 0;
-    if (!ReadCount(count, SCM_JOINT_BYTES, "joints")) {
-        return -1;
-    }
-    if (count > SCM_MAX_JOINTS) {
-        Fail("the file holds more than 64 joints");
+    if (!ReadCount(count, SCM_JOINT_BYTES, "joints", SCM_MAX_JOINTS,
+                   "the file holds more than 64 joints")) {
         return -1;
     }
     return static_cast<int>(count);

@@ -10,11 +10,9 @@
 
 bool CScmFile::ReadTriangles(StoredMesh& stored) {
     std::uint32_t count = 0;
-    if (!ReadCount(count, SCM_TRIANGLE_BYTES, "triangles")) {
+    if (!ReadCount(count, SCM_TRIANGLE_BYTES, "triangles", SCM_MAX_ELEMENTS,
+                   "the mesh holds more than 8192 triangles")) {
         return false;
-    }
-    if (count > SCM_MAX_ELEMENTS) {
-        return Fail("the mesh holds more than 8192 triangles");
     }
     stored.triangles.resize(count);
     for (StoredTriangle& triangle : stored.triangles) {
@@ -30,11 +28,9 @@ bool CScmFile::ReadTriangles(StoredMesh& stored) {
 
 bool CScmFile::ReadVertices(StoredMesh& stored) {
     std::uint32_t count = 0;
-    if (!ReadCount(count, SCM_VERTEX_BYTES, "vertices")) {
+    if (!ReadCount(count, SCM_VERTEX_BYTES, "vertices", SCM_MAX_ELEMENTS,
+                   "the mesh holds more than 8192 vertices")) {
         return false;
-    }
-    if (count > SCM_MAX_ELEMENTS) {
-        return Fail("the mesh holds more than 8192 vertices");
     }
     stored.vertices.resize(count);
     for (StoredVertex& vertex : stored.vertices) {
@@ -65,11 +61,9 @@ void CScmFile::ReadGroupRecords(StoredMesh& stored) {
 
 bool CScmFile::ReadJointNames(StoredMesh& stored) {
     std::uint32_t count = 0;
-    if (!ReadCount(count, SCM_JOINT_BYTES, "joints")) {
+    if (!ReadCount(count, SCM_JOINT_BYTES, "joints", SCM_MAX_JOINTS,
+                   "the file holds more than 64 joints")) {
         return false;
-    }
-    if (count > SCM_MAX_JOINTS) {
-        return Fail("the file holds more than 64 joints");
     }
     for (std::uint32_t j = 0; j < count; ++j) {
         stored.joints.push_back(ReadName(SCM_NAME_WIDTH));
