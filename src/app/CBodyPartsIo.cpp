@@ -205,6 +205,10 @@ std::optional<std::string> CMainFrame::SaveModel(const std::string& path, MeshIo
             ModelExportExtras extras;
             extras.skeleton = &RestSkeleton();
             extras.variableLod = m_variableLod;
+            extras.textureOf = [this](const std::string& material) -> const C3dImage* {
+                const CKvrTexture* texture = m_textureLibrary.FindTexture(material);
+                return texture != nullptr ? &texture->GetImage() : nullptr;
+            };
             written = ExportMesh(*copy, *chosen, m_prompter, result, &extras);
             if (notKept != nullptr) {
                 *notKept = extras.notKept;

@@ -7,6 +7,7 @@
 #include "app/CLodCommands.h"
 #include "app/CPlaybackCommands.h"
 #include "app/CSkeletonCommands.h"
+#include "app/CTextureCommands.h"
 #include "kit/C3dDirLight.h"
 #include "kit/C3dScene.h"
 #include "kit/C3dShape.h"
@@ -79,7 +80,7 @@ std::string FaceStatus(int face, const C3dVector& hit, int nearVertex) {
 
 CMainFrame::CMainFrame(CPrompter& prompter, CSettings& settings, CStatusSink& status, C3dWnd& wnd3d)
     : m_prompter(prompter), m_settings(settings), m_status(status), m_recentFiles(settings),
-      m_wnd3d(wnd3d), m_workDir(WorkingDirectory()) {
+      m_textureLibrary(prompter), m_wnd3d(wnd3d), m_workDir(WorkingDirectory()) {
     // The undo, display and posed copies take any model without reallocating.
     for (CMesh* mesh :
          std::initializer_list<CMesh*>{&m_displayModel, &m_posedModel, &m_undoModel}) {
@@ -165,6 +166,7 @@ void CMainFrame::BindCommands() {
     BindAnimationCommands(*this);
     BindControlCommands(*this);
     BindPlaybackCommands(*this);
+    BindTextureCommands(*this);
     m_commands.Bind(
         ID_EDIT_UNDO, [this] { OnUndo(); }, {}, [this] { return m_undoAvailable; });
     m_commands.Bind(
@@ -302,10 +304,13 @@ void CMainFrame::ApplyAmbientLight() {
 
 void CMainFrame::UpdateBackground() {
     m_wnd3d.Render(0.0);
+    ShowBackground(m_blueScreen ? m_blueTexture : m_blackTexture);
+}
+
+void CMainFrame::ShowBackground(const C3dTexture& source) {
     if (!m_pScene) {
         return;
     }
-    const C3dTexture& source = m_blueScreen ? m_blueTexture : m_blackTexture;
     auto copy = std::unique_ptr<C3dTexture>(new (std::nothrow) C3dTexture);
     if (!copy || !copy->LoadImage(source.GetImage())) {
         return;
@@ -319,6 +324,7 @@ void CMainFrame::UpdateBackground() {
     if (m_pScene->Own(copy.get())) {
         copy.release();
         m_pScene->SetBackground(shown);
+        RequestRedraw();
     }
 }
 

@@ -26,6 +26,7 @@
 #include "mesh/CTriangleSet.h"
 #include "mesh/CVertexSet.h"
 #include "skeleton/CAnimation.h"
+#include "textures/CTextureLibrary.h"
 #include "view/C3dKvrCtlr.h"
 #include "view/CCameraFraming.h"
 #include "view/CControlHost.h"
@@ -171,8 +172,10 @@ public:
     // Takes the model shape out of the scene and deletes it, dropping the selection when it is
     // the model shape or lies inside it.
     void RemoveModelShape();
-    // With "&Textured" on, each section of the model and posed shapes shows its material's
-    // texture (white while no texture library exists); off, every section shows white.
+    // With "&Textured" on, each section of the model and posed shapes shows the library's
+    // texture of its material's name (white when the library has none); off, every section
+    // shows white. Every change to the library ends with it, so no shape keeps a texture the
+    // library let go.
     void ApplyTextures();
     // Gives the model and posed shapes the solid or wireframe look of m_solid.
     void ApplySolid();
@@ -257,6 +260,9 @@ public:
     void ControlMouseDrag(int dx, int dy, unsigned modifiers);
     // Shows a fresh copy of the blue (Blue Screen) or black colour texture behind the scene.
     void UpdateBackground();
+    // Shows a copy of texture behind the scene; the scene owns the copy, so the texture itself
+    // may go (a library texture deleted) while its picture stays on screen.
+    void ShowBackground(const C3dTexture& texture);
 
     // The shared colour textures that stand in for flat colours.
     C3dTexture m_blackTexture; // transparent black with decal transparency; default background
@@ -270,6 +276,8 @@ public:
     CStatusSink& m_status;
     CCommandTable m_commands;
     CRecentFileList m_recentFiles;
+    // Declared before the scene, whose shapes show its textures, so that it outlives the scene.
+    CTextureLibrary m_textureLibrary;
 
     std::unique_ptr<C3dScene> m_pScene;
     C3dWnd& m_wnd3d;

@@ -59,8 +59,9 @@ void CMainFrame::ApplyTextures() {
             continue;
         }
         if (m_textured) {
-            // The texture library arrives later: until then every material shows white.
-            shape->ApplyLibraryTextures(*mesh, [](const std::string&) { return nullptr; });
+            shape->ApplyLibraryTextures(*mesh, [this](const std::string& name) {
+                return static_cast<C3dTexture*>(m_textureLibrary.FindTexture(name));
+            });
         } else {
             shape->ClearTextures();
         }

@@ -2,17 +2,15 @@
 
 #include "formats/CObjFile.h"
 #include "formats/CScmFile.h"
+#include "formats/ScmMeshChoice.h"
 #include "kit/C3dXFile.h"
 #include "mesh/CMesh.h"
 #include "platform/CPrompter.h"
 #include "platform/FormatTable.h"
 #include "platform/PathNames.h"
+#include "platform/ReplaceFile.h"
 #include "skeleton/CBodyShape.h"
 #include "skeleton/CBvhFile.h"
-
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 const std::array<ModelFormat, MODEL_FORMAT_COUNT> MODEL_FORMATS = {{
     {".3ds", "3D Studio Files (*.3ds)", false, false},
@@ -127,28 +125,9 @@ bool ReadScm(const std::string& path, CMesh& temporary, CPrompter& prompter,
         failure.reason = "the file could not be opened";
         return false;
     }
-    NameListRequest request;
-    int count = 0;
-    if (!file.ListMeshes(count, request.names)) {
-        failure.reason = file.Error();
-        return false;
-    }
-    if (count == 0) {
-        failure.reason = "the file holds no mesh";
-        return false;
-    }
     int chosen = 0;
-    if (count > 1) {
-        request.caption = "Type or select name of mesh to load";
-        NameListAnswer answer = prompter.ChooseName(request);
-        if (answer.code != PROMPT_OK) {
-            return false;
-        }
-        if (answer.index < 0 || answer.index >= count) {
-            failure.reason = "the file has no mesh '" + answer.text + "'";
-            return false;
-        }
-        chosen = answer.index;
+    if (!ChooseScmMesh(file, prompter, chosen, failure.reason)) {
+        return false;
     }
     if (!file.ReadMesh(temporary, chosen)) {
         failure.reason = file.Error();
@@ -299,16 +278,17 @@ std::optional<std::string> ExportMesh(CMesh& mesh, const std::string& path, CPro
     if (format < 0 || !MODEL_FORMATS[static_cast<std::size_t>(format)].canWrite) {
         return Fail(failure, Unsupported(format, false));
     }
-    std::string partial = chosen + ".part";
-    if (!WriteFormat(format, mesh, partial, chosen, extras, failure)) {
-        std::remove(partial.c_str());
+    const bool written = WriteReplacing(
+        chosen,
+        [&](const std::string& partial, std::string& reason) {
+            const bool done =
+                WriteFormat(format, mesh, partial, chosen, extras, failure).has_value();
+            reason = failure.reason;
+            return done;
+        },
+        failure.reason);
+    if (!written) {
         return std::nullopt;
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, chosen, error);
-    if (error) {
-        std::remove(partial.c_str());
-        return Fail(failure, "the file could not be replaced: " + error.message());
     }
     mesh.SetSourcePath(FullPath(chosen));
     return mesh.SourcePath();

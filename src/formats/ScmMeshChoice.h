@@ -1,0 +1,12 @@
+#pragma once
+// The mesh of a project or model file that an import reads: the only one, or the one the user
+// picks by name.
+
+#include <string>
+
+class CPrompter;
+class CScmFile;
+
+// chosen receives the mesh's index. False on a cancelled pick (reason empty), or with reason set
+// when the file cannot be listed, holds no mesh or has no mesh of the typed name.
+bool ChooseScmMesh(CScmFile& file, CPrompter& prompter, int& chosen, std::string& reason);
