@@ -288,6 +288,12 @@ bool CMainFrame::ResetWorkingSet() {
     m_wnd3d.SetScene(m_pScene.get());
     m_orthographic = false;
     UpdateBackground();
+    if (m_showAxes) {
+        BuildAxes();
+    }
+    if (m_showDividingPlane) {
+        BuildDividingPlane();
+    }
 
     m_showModel = true;
     m_showSkeleton = true;
@@ -300,6 +306,7 @@ void CMainFrame::ApplyAmbientLight() {
         float level = m_houseLights ? 0.8f : 0.4f;
         m_pScene->SetAmbientLight({level, level, level});
     }
+    RequestRedraw();
 }
 
 void CMainFrame::UpdateBackground() {
@@ -326,6 +333,7 @@ void CMainFrame::ShowBackground(const C3dTexture& source) {
         m_pScene->SetBackground(shown);
         RequestRedraw();
     }
+    RequestRedraw();
 }
 
 void CMainFrame::ShowStatus(const char* format, ...) {

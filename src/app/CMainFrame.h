@@ -263,6 +263,16 @@ public:
     // Shows a copy of texture behind the scene; the scene owns the copy, so the texture itself
     // may go (a library texture deleted) while its picture stays on screen.
     void ShowBackground(const C3dTexture& texture);
+    // The reference axes in the scene (m_pAxes), in place of any that were there: red, green and
+    // blue arrows along +X, +Y and +Z and darker ones along the negative half-axes. Picks pass
+    // through them.
+    void BuildAxes();
+    void RemoveAxes();
+    // The grey plane through the origin in the X-Y plane (m_pDividingPlane), in place of any
+    // that was there. The Object mode selects and moves it like a body part.
+    void BuildDividingPlane();
+    // Takes the plane away, dropping the selection first when the plane is selected.
+    void RemoveDividingPlane();
 
     // The shared colour textures that stand in for flat colours.
     C3dTexture m_blackTexture; // transparent black with decal transparency; default background
@@ -378,6 +388,9 @@ private:
     void BindFileCommands();
     void BindModelSwitches();
     void BindViewCommands();
+    // The View menu's switches of what the scene shows: House Lights, Blue Screen, Axes, Dividing
+    // Plane, Selection and Hit Point, each checked while on.
+    void BindSceneSwitches();
     // The Camera menu: the six presets, each checked while it is the current one, and the zoom
     // steps, checked by the distance (In below 100, No Zoom at 100, Out above).
     void BindCameraCommands();

@@ -7,6 +7,7 @@
 #include "kit/C3dWnd.h"
 #include "skeleton/CBodyShape.h"
 #include "view/CCameraPresets.h"
+#include "view/COverlays.h"
 
 #include <cmath>
 
@@ -45,7 +46,72 @@ void CMainFrame::BindViewCommands() {
             RequestRedraw();
         },
         [this] { return m_skeletonInFront; });
+    BindSceneSwitches();
     BindCameraCommands();
+}
+
+void CMainFrame::BindSceneSwitches() {
+    auto bindSwitch = [this](CommandId number, bool CMainFrame::*on, CommandHandler show) {
+        m_commands.Bind(
+            number,
+            [this, on, show] {
+                this->*on = !(this->*on);
+                show();
+            },
+            [this, on] { return this->*on; });
+    };
+    bindSwitch(ID_VIEW_HOUSE_LIGHTS, &CMainFrame::m_houseLights, [this] { ApplyAmbientLight(); });
+    bindSwitch(ID_VIEW_BLUE_SCREEN, &CMainFrame::m_blueScreen, [this] { UpdateBackground(); });
+    bindSwitch(ID_VIEW_AXES, &CMainFrame::m_showAxes, [this] {
+        if (m_showAxes) {
+            BuildAxes();
+        } else {
+            RemoveAxes();
+        }
+    });
+    bindSwitch(ID_VIEW_DIVIDING_PLANE, &CMainFrame::m_showDividingPlane, [this] {
+        if (m_showDividingPlane) {
+            BuildDividingPlane();
+        } else {
+            RemoveDividingPlane();
+        }
+    });
+    // No overlay depends on the hit point yet; both switches rebuild the selection's overlays.
+    bindSwitch(ID_VIEW_SELECTION, &CMainFrame::m_showSelectionBox,
+               [this] { UpdateSelectionDisplay(); });
+    bindSwitch(ID_VIEW_HIT_POINT, &CMainFrame::m_showHitPoint,
+               [this] { UpdateSelectionDisplay(); });
+}
+
+void CMainFrame::BuildAxes() {
+    RemoveAxes();
+    if (m_pScene) {
+        m_pAxes = COverlays::BuildAxes(*m_pScene);
+    }
+}
+
+void CMainFrame::RemoveAxes() {
+    COverlays::Remove(m_pAxes);
+    m_pAxes = nullptr;
+    RequestRedraw();
+}
+
+void CMainFrame::BuildDividingPlane() {
+    RemoveDividingPlane();
+    if (m_pScene) {
+        m_pDividingPlane = COverlays::BuildDividingPlane(*m_pScene);
+    }
+}
+
+void CMainFrame::RemoveDividingPlane() {
+    // The plane may be selected (and carry the selection box) in the Object mode.
+    if (m_pSelected != nullptr && m_pDividingPlane != nullptr &&
+        m_pSelected->IsInside(m_pDividingPlane)) {
+        SetSelection(nullptr);
+    }
+    COverlays::Remove(m_pDividingPlane);
+    m_pDividingPlane = nullptr;
+    RequestRedraw();
 }
 
 void CMainFrame::BindCameraCommands() {
