@@ -625,6 +625,84 @@ TEST_F(MainWindowTest, ModelsOfVeryDifferentSizesFillTheViewAndTheWheelAndFrameM
     EXPECT_NEAR(ShownRowShare(Grab()), framed, 0.5 / view.height());
 }
 
+// The pull-down menu of the menu bar with this caption; none when there is none.
+QMenu* MenuOf(CMainWindow& window, const QString& caption) {
+    for (QAction* action : window.menuBar()->actions()) {
+        if (action->text() == caption) {
+            return action->menu();
+        }
+    }
+    return nullptr;
+}
+
+// Whether some pixel within two of the point is plainly of one primary colour, as the X axis is
+// red and the selection cubes are green: its channel (QColor::red, green or blue) above 120 and
+// 60 above both others.
+bool PrimaryNear(const QImage& image, QPoint point, int (QColor::*channel)() const) {
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            QColor c = image.pixelColor(point + QPoint(dx, dy));
+            int others = 0;
+            for (auto other : {&QColor::red, &QColor::green, &QColor::blue}) {
+                others = other == channel ? others : std::max(others, (c.*other)());
+            }
+            if ((c.*channel)() > 120 && (c.*channel)() > others + 60) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+bool RedNear(const QImage& image, QPoint point) {
+    return PrimaryNear(image, point, &QColor::red);
+}
+bool GreenNear(const QImage& image, QPoint point) {
+    return PrimaryNear(image, point, &QColor::green);
+}
+
+TEST_F(MainWindowTest, CameraZoomStepsComeBackToNoZoomAndAxesDrawTheXAxisRed) {
+    Open();
+    QMenu* camera = MenuOf(*m_window, "&Camera");
+    ASSERT_NE(camera, nullptr);
+    QAction* zoomIn = Action(ID_CAMERA_ZOOM_IN);
+    QAction* noZoom = Action(ID_CAMERA_NO_ZOOM);
+    QAction* zoomOut = Action(ID_CAMERA_ZOOM_OUT);
+    for (QAction* action : {zoomIn, noZoom, zoomOut}) {
+        ASSERT_TRUE(camera->actions().contains(action)) << action->text().toStdString();
+    }
+    EXPECT_TRUE(noZoom->isChecked());
+    for (int step = 0; step < 5; ++step) {
+        zoomIn->trigger();
+    }
+    EXPECT_TRUE(zoomIn->isChecked());
+    EXPECT_FALSE(noZoom->isChecked());
+    for (int step = 0; step < 5; ++step) {
+        zoomOut->trigger();
+    }
+    EXPECT_TRUE(noZoom->isChecked());
+    EXPECT_FALSE(zoomIn->isChecked());
+    EXPECT_FALSE(zoomOut->isChecked());
+    EXPECT_EQ(m_window->Frame().m_cameraDistance, 100.0);
+
+    QMenu* view = MenuOf(*m_window, "&View");
+    ASSERT_NE(view, nullptr);
+    QAction* axes = Action(ID_VIEW_AXES);
+    ASSERT_TRUE(view->actions().contains(axes));
+    EXPECT_FALSE(axes->isChecked());
+    // The positive X axis runs from the middle of the view to its left edge, as the front camera
+    // looks along -z.
+    const QImage before = Grab();
+    const QPoint onXAxis = PixelOf({12, 0, 0}) * before.devicePixelRatio();
+    EXPECT_FALSE(RedNear(before, onXAxis));
+    axes->trigger();
+    EXPECT_TRUE(axes->isChecked());
+    const QImage after = Grab();
+    EXPECT_TRUE(RedNear(after, onXAxis));
+    // Above and below it the background stays black.
+    EXPECT_EQ(after.pixelColor(onXAxis + QPoint(0, 20)), QColor(Qt::black));
+    EXPECT_EQ(after.pixelColor(onXAxis - QPoint(0, 20)), QColor(Qt::black));
+}
+
 TEST_F(MainWindowTest, AJointInsideTheModelShowsWhileSkeletonInFrontIsOn) {
     Open();
     QTemporaryDir folder;
@@ -660,19 +738,6 @@ TEST_F(MainWindowTest, AJointInsideTheModelShowsWhileSkeletonInFrontIsOn) {
     }
     EXPECT_GT(changedInFront, 20);
     EXPECT_EQ(changedHidden, 0);
-}
-
-// Whether some pixel within two of the point is plainly green, as the selection cubes are.
-bool GreenNear(const QImage& image, QPoint point) {
-    for (int dy = -2; dy <= 2; ++dy) {
-        for (int dx = -2; dx <= 2; ++dx) {
-            QColor c = image.pixelColor(point + QPoint(dx, dy));
-            if (c.green() > 120 && c.green() > c.red() + 60 && c.green() > c.blue() + 60) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 TEST_F(MainWindowTest, FacesModeClickOnTheModelReportsTheFaceAndMarksItWithAGreenCube) {
