@@ -538,6 +538,52 @@ TEST_F(MainWindowTest, BodyPartsImportShowsTheModelInTheView) {
     EXPECT_EQ(wire.pixelColor(wire.width() / 2 + 9, wire.height() / 2 - 4), QColor(Qt::black));
 }
 
+// An 8 by 8 orange 24-bit TGA at folder/name.
+QString WriteOrangeTga(const QTemporaryDir& folder, const QString& name) {
+    QString path = folder.filePath(name);
+    std::ofstream out(QFile::encodeName(path).toStdString(), std::ios::binary);
+    const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 8, 0, 24, 0};
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    for (int pixel = 0; pixel < 64; ++pixel) {
+        out << char(0) << char(128) << char(255); // blue, green, red
+    }
+    return path;
+}
+
+TEST_F(MainWindowTest, ATextureNamedAfterTheMaterialShowsOnTheModelWhileTexturedIsOn) {
+    Open();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    AnswerModals({PickFile(WriteSquare(folder)), TypeName("square")});
+    Action(ID_IMPORT_BODY_PARTS)->trigger();
+    ASSERT_EQ(m_window->Frame().m_model.VertexCount(), 4);
+
+    AnswerModals({PickFile(WriteOrangeTga(folder, "skin.tga"))});
+    Action(ID_TEXTURES_LOAD)->trigger();
+    EXPECT_TRUE(StatusText().startsWith("Loaded texture 'skin' from "))
+        << StatusText().toStdString();
+    // A point inside the square away from the line the selected shape shows from its centre.
+    const QPoint inside = PixelOf({-10, -10, 0});
+    const auto insideOf = [inside](const QImage& image) {
+        return image.pixelColor(inside * image.devicePixelRatio());
+    };
+    const QColor plain = insideOf(Grab());
+    EXPECT_GT(plain.blue(), 60) << plain.name().toStdString();
+
+    EXPECT_FALSE(Action(ID_MODEL_TEXTURED)->isChecked());
+    Action(ID_MODEL_TEXTURED)->trigger();
+    EXPECT_TRUE(Action(ID_MODEL_TEXTURED)->isChecked());
+    // Lit, the orange keeps its hue: red above green above blue, and next to no blue.
+    const QColor textured = insideOf(Grab());
+    EXPECT_GT(textured.red(), 80) << textured.name().toStdString();
+    EXPECT_GT(textured.red(), textured.green() + 30) << textured.name().toStdString();
+    EXPECT_GT(textured.green(), textured.blue() + 20) << textured.name().toStdString();
+    EXPECT_LT(textured.blue(), 30) << textured.name().toStdString();
+
+    Action(ID_MODEL_TEXTURED)->trigger();
+    EXPECT_EQ(insideOf(Grab()), plain);
+}
+
 // The share of the image's rows that show something other than the black background.
 double ShownRowShare(const QImage& image) {
     int rows = 0;
