@@ -1,3 +1,4 @@
+#include "kit/C3dBmpFile.h"
 #include "textures/CPcxFile.h"
 #include "textures/CTgaFile.h"
 
@@ -15,9 +16,9 @@
 #include <optional>
 #include <string>
 
-// Every PCX and TGA sample file reads with its size or is refused for the reason its notes give;
-// what reads exports as TGA and reads back with the same pixels, and agrees with Qt's own reader
-// wherever that reads the file too.
+// Every PCX, TGA and BMP sample file reads with its size or is refused for the reason its notes
+// give; what reads exports as TGA and reads back with the same pixels, and agrees with Qt's own
+// reader wherever that reads the file too.
 
 namespace {
 
@@ -60,6 +61,36 @@ const std::map<std::string, Expected> TGA_FILES = {
     {"ucm8.tga", {0, 0, 0, "24-bit entries"}},
     {"utc24.tga", {128, 128, 24}},
 };
+
+// The kit's bitmap reader gives no reason of its own (the texture loader states what it reads),
+// so a refused bitmap is only refused.
+const char* const BMP_REFUSED = "";
+
+const std::map<std::string, Expected> BMP_FILES = {
+    {"alexlogo.bmp", {0, 0, 0, BMP_REFUSED}},
+    {"badbitcount.bmp", {0, 0, 0, BMP_REFUSED}},
+    {"fakeamp.bmp", {300, 200, 24}},
+    {"pal4.bmp", {0, 0, 0, BMP_REFUSED}},
+    {"pal8.bmp", {127, 64, 8}},
+    {"pal8os2.bmp", {127, 64, 8}},
+    {"pal8rle.bmp", {0, 0, 0, BMP_REFUSED}},
+    {"pal8topdown.bmp", {127, 64, 8}},
+    {"pal8v5.bmp", {127, 64, 8}},
+    {"palette.bmp", {23, 42, 8}},
+    {"rgb16.bmp", {0, 0, 0, BMP_REFUSED}},
+    {"rgb24.bmp", {127, 64, 24}},
+    {"rgb24pal.bmp", {127, 64, 24}},
+    {"rgb32.bmp", {0, 0, 0, BMP_REFUSED}},
+    {"sample.bmp", {23, 42, 24}},
+    {"shortfile.bmp", {0, 0, 0, BMP_REFUSED}},
+    {"sydney.bmp", {308, 193, 8}},
+};
+
+Read ReadBmp(const std::string& path) {
+    Read read;
+    read.ok = C3dBmpFile::ReadFile(path, read.image);
+    return read;
+}
 
 void ExpectSamePixels(const C3dImage& a, const C3dImage& b) {
     ASSERT_EQ(a.Width(), b.Width());
@@ -106,8 +137,8 @@ void ExpectQtAgrees(const fs::path& path, const C3dImage& image) {
 }
 #endif
 
-template <class File>
-void CheckFolder(const char* kind, const std::map<std::string, Expected>& table) {
+void CheckFolder(const char* kind, const std::map<std::string, Expected>& table,
+                 Read (*readPath)(const std::string&)) {
     std::optional<fs::path> folder = SampleFolder(kind);
     if (!folder) {
         GTEST_SKIP() << "no sample files of kind " << kind;
@@ -117,11 +148,12 @@ void CheckFolder(const char* kind, const std::map<std::string, Expected>& table)
         SCOPED_TRACE(name);
         auto expected = table.find(name);
         ASSERT_NE(expected, table.end()) << "a sample file the test does not know";
-        Read read = ReadWith<File>(entry.path().string());
+        Read read = readPath(entry.path().string());
         if (expected->second.refusal) {
             EXPECT_FALSE(read.ok);
             EXPECT_NE(read.error.find(expected->second.refusal), std::string::npos) << read.error;
             EXPECT_TRUE(read.description.IsEmpty());
+            EXPECT_TRUE(read.image.IsEmpty());
             continue;
         }
         ASSERT_TRUE(read.ok) << read.error;
@@ -136,11 +168,15 @@ void CheckFolder(const char* kind, const std::map<std::string, Expected>& table)
 }
 
 TEST(TextureSamples, EveryPcxReadsOrIsRefusedForItsFault) {
-    CheckFolder<CPcxFile>("pcx", PCX_FILES);
+    CheckFolder("pcx", PCX_FILES, ReadWith<CPcxFile>);
 }
 
 TEST(TextureSamples, EveryTgaReadsOrIsRefusedForItsFault) {
-    CheckFolder<CTgaFile>("tga", TGA_FILES);
+    CheckFolder("tga", TGA_FILES, ReadWith<CTgaFile>);
+}
+
+TEST(TextureSamples, EveryBmpReadsOrIsRefused) {
+    CheckFolder("bmp", BMP_FILES, ReadBmp);
 }
 
 // The same picture stored bottom row first and top row first reads as one image.
