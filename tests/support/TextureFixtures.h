@@ -1,6 +1,6 @@
 #pragma once
-// Small PCX and TGA files built by the tests, and reading a file through its codec into a kit
-// image.
+// Small PCX, TGA and bitmap files built by the tests, and reading a file through its codec into a
+// kit image.
 
 #include "kit/C3dImage.h"
 #include "textures/BitmapDescription.h"
@@ -85,6 +85,44 @@ inline Bytes TgaHeader(int type, int width, int height, int pixelBits, int descr
     header[16] = std::uint8_t(pixelBits);
     header[17] = std::uint8_t(descriptor);
     return header;
+}
+
+// A width x height 24-bit TGA of one colour, stored bottom-up as blue, green, red.
+inline Bytes Tga24(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    Bytes bytes = TgaHeader(2, width, height, 24);
+    for (int i = 0; i < width * height; ++i) {
+        bytes.insert(bytes.end(), {blue, green, red});
+    }
+    return bytes;
+}
+
+// A width x height uncompressed 24-bit Windows bitmap of one colour, rows padded to 4 bytes.
+inline Bytes Bmp24(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    const std::size_t rowLength = (std::size_t(width) * 3 + 3) / 4 * 4;
+    const std::size_t pixelStart = 14 + 40;
+    Bytes bytes(pixelStart + rowLength * std::size_t(height), 0);
+    auto put32 = [&bytes](std::size_t at, std::uint32_t value) {
+        PutWord(bytes, at, value & 0xFFFF);
+        PutWord(bytes, at + 2, value >> 16);
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, std::uint32_t(bytes.size()));
+    put32(10, std::uint32_t(pixelStart));
+    put32(14, 40);
+    put32(18, std::uint32_t(width));
+    put32(22, std::uint32_t(height));
+    PutWord(bytes, 26, 1);
+    PutWord(bytes, 28, 24);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = pixelStart + std::size_t(y) * rowLength + std::size_t(x) * 3;
+            bytes[at] = blue;
+            bytes[at + 1] = green;
+            bytes[at + 2] = red;
+        }
+    }
+    return bytes;
 }
 
 struct Read {

@@ -1,0 +1,187 @@
+// Textures in by extension: a single image file into a texture, and a model file's textures into
+// the library.
+
+#include "formats/CTextureDispatch.h"
+
+#include "CScriptedPrompter.h"
+#include "CTempFolderTest.h"
+#include "ScmFixtures.h"
+#include "TextureFixtures.h"
+#include "textures/CTextureLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace texture_fixtures;
+using Names = std::vector<std::string>;
+
+constexpr const char* PACKAGES_UNREAD = "Unreal and Rune packages cannot be read yet";
+constexpr const char* UNKNOWN_KIND = "the program does not read textures from this kind of file";
+
+const std::string HERO = std::string(QUORVANE_TEST_FIXTURES) + "/hero.kvr";
+
+std::vector<std::uint32_t> Colours(const C3dImage& image) {
+    std::vector<std::uint32_t> colours;
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            colours.push_back(image.PixelColor(x, y));
+        }
+    }
+    return colours;
+}
+
+class TextureDispatchTest : public CTempFolderTest {
+protected:
+    CScriptedPrompter m_prompter;
+};
+
+TEST_F(TextureDispatchTest, ImagesLoadByTheirExtensionWhateverItsCase) {
+    struct Case {
+        const char* file;
+        Bytes bytes;
+        std::optional<std::string> name;
+        std::uint32_t colour; // of both pixels, when loaded
+        std::string reason;   // when refused
+    };
+    const Bytes tga = Tga24(2, 1, 0, 255, 0);
+    // The PCX's index 7 is palette entry (7, 248, 3).
+    const Bytes pcx = Join(Join(PcxHeader(2, 1, 1, 2), PcxRuns({7, 7})), PcxPalette());
+    const Case cases[] = {
+        {"wall.BMP", Bmp24(2, 1, 0, 0, 255), "wall.BMP", 0x0000FF, {}},
+        {"wall.tga", tga, "wall", 0x00FF00, {}},
+        {"wall.TgA", tga, "wall", 0x00FF00, {}},
+        {"wall.pcx", pcx, "wall", 0x07F803, {}},
+        {"wall", tga, std::nullopt, 0, UNKNOWN_KIND},
+        {"wall.gif", tga, std::nullopt, 0, UNKNOWN_KIND},
+        {"wall.utx", tga, std::nullopt, 0, PACKAGES_UNREAD},
+        {"wall.UMS", tga, std::nullopt, 0, PACKAGES_UNREAD},
+        {"wall.u", tga, std::nullopt, 0, PACKAGES_UNREAD},
+        {"tga.bmp", tga, std::nullopt, 0,
+         "the file is not an uncompressed 8-bit or 24-bit Windows bitmap"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write(c.file, Text(c.bytes));
+        CKvrTexture texture;
+        ASSERT_TRUE(texture.MakeBlank24(4, 4, 255, 0, 0));
+        TextureIoFailure failure;
+        EXPECT_EQ(LoadImageFile(texture, path, m_prompter, failure), c.name) << c.file;
+        EXPECT_EQ(failure.reason, c.reason) << c.file;
+        EXPECT_EQ(failure.path, path) << c.file;
+        if (c.name) {
+            EXPECT_EQ(texture.GetName(), *c.name) << c.file;
+            EXPECT_TRUE(texture.IsCreated()) << c.file;
+            ASSERT_EQ(texture.GetImage().Width(), 2) << c.file;
+            EXPECT_EQ(Colours(texture.GetImage()), (std::vector<std::uint32_t>{c.colour, c.colour}))
+                << c.file;
+        } else {
+            EXPECT_TRUE(texture.GetImage().IsEmpty()) << c.file;
+        }
+    }
+    EXPECT_TRUE(m_prompter.Questions().empty());
+}
+
+TEST_F(TextureDispatchTest, AFileThatIsNotThereOrNotChosenGivesNothing) {
+    CKvrTexture texture;
+    TextureIoFailure failure;
+    EXPECT_FALSE(LoadImageFile(texture, In("gone.tga"), m_prompter, failure));
+    EXPECT_EQ(failure.reason, "the file could not be opened");
+
+    // The dialog asks for a file that exists, bitmaps by default; a cancel is no failure.
+    m_prompter.QueueCancel();
+    EXPECT_FALSE(LoadImageFile(texture, "", m_prompter, failure));
+    EXPECT_TRUE(failure.Cancelled());
+    EXPECT_TRUE(failure.path.empty());
+    ASSERT_EQ(m_prompter.Questions().size(), 1u);
+    EXPECT_EQ(m_prompter.Questions()[0].kind, "AskOpenFile");
+
+    m_prompter.QueueText(Write("brick.tga", Text(Tga24(1, 1, 1, 2, 3))));
+    EXPECT_EQ(LoadImageFile(texture, "", m_prompter, failure), "brick");
+    EXPECT_EQ(texture.GetImage().PixelColor(0, 0), 0x010203u);
+}
+
+TEST_F(TextureDispatchTest, AModelFileGivesTheTextureChosenFromThoseItHolds) {
+    const CScmTextures stored;
+    CKvrTexture texture;
+    TextureIoFailure failure;
+    ScriptedAnswer preview;
+    preview.code = PROMPT_PREVIEW;
+    preview.index = 0;
+    m_prompter.Queue(preview);
+    m_prompter.QueueIndex(1);
+    ASSERT_EQ(LoadImageFile(texture, HERO, m_prompter, failure), "skin") << failure.reason;
+    ASSERT_EQ(m_prompter.Questions().size(), 2u);
+    const PromptRecord& chooser = m_prompter.Questions()[0];
+    EXPECT_EQ(chooser.kind, "ChooseImage");
+    EXPECT_EQ(chooser.caption, "Type or select name of item to load:");
+    EXPECT_EQ(chooser.list, (Names{"cloth", "skin"}));
+    // The chooser opens again on the texture previewed, showing it.
+    EXPECT_EQ(m_prompter.Questions()[1].initial, 0);
+    EXPECT_EQ(m_prompter.Questions()[1].extra, "preview");
+    EXPECT_EQ(Colours(texture.GetImage()), Colours(stored.Image("skin")));
+
+    m_prompter.QueueCancel();
+    EXPECT_FALSE(LoadImageFile(texture, HERO, m_prompter, failure));
+    EXPECT_TRUE(failure.Cancelled());
+    EXPECT_TRUE(texture.GetImage().IsEmpty());
+}
+
+TEST_F(TextureDispatchTest, ImportsAppendEveryMaterialsTextureEachTime) {
+    const CScmTextures stored;
+    CScriptedPrompter prompter;
+    CTextureLibrary library(prompter);
+    TextureImportResult result;
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(ImportTextures(library, HERO, prompter, result), HERO) << result.reason;
+        EXPECT_EQ(result.path, HERO);
+        EXPECT_EQ(result.offered, 2);
+        EXPECT_EQ(result.loaded, 2);
+        EXPECT_TRUE(result.reason.empty());
+    }
+    EXPECT_EQ(library.ListTextureNames(), (Names{"cloth", "skin", "cloth", "skin"}));
+    EXPECT_EQ(library.FindTexture("cloth"), library.At(0));
+    EXPECT_EQ(Colours(library.At(0)->GetImage()), Colours(stored.Image("cloth")));
+    EXPECT_EQ(Colours(library.At(3)->GetImage()), Colours(stored.Image("skin")));
+    EXPECT_TRUE(prompter.Questions().empty());
+}
+
+TEST_F(TextureDispatchTest, ImportsRefuseWhatHoldsNoReadableTextures) {
+    struct Case {
+        const char* file;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"hero.utx", PACKAGES_UNREAD},
+        {"hero.UMS", PACKAGES_UNREAD},
+        {"hero.x", "DirectX files hold no textures the program can read"},
+        {"hero.tga", UNKNOWN_KIND},
+        {"hero", UNKNOWN_KIND},
+        {"gone.kvr", "the file could not be opened"},
+    };
+    for (const Case& c : cases) {
+        const std::string path =
+            c.file == std::string("gone.kvr") ? In(c.file) : Write(c.file, ReadWholeFile(HERO));
+        CTextureLibrary library(m_prompter);
+        TextureImportResult result;
+        EXPECT_FALSE(ImportTextures(library, path, m_prompter, result)) << c.file;
+        EXPECT_EQ(result.path, path) << c.file;
+        EXPECT_EQ(result.reason, c.reason) << c.file;
+        EXPECT_EQ(result.loaded, 0) << c.file;
+        EXPECT_EQ(library.Count(), 0) << c.file;
+    }
+
+    // The file dialog cancelled: no path and no reason.
+    CTextureLibrary library(m_prompter);
+    TextureImportResult result;
+    m_prompter.QueueCancel();
+    EXPECT_FALSE(ImportTextures(library, "", m_prompter, result));
+    EXPECT_TRUE(result.path.empty());
+    EXPECT_TRUE(result.reason.empty());
+    EXPECT_EQ(m_prompter.Questions().back().kind, "AskOpenFile");
+}
+
+} // namespace
