@@ -4,6 +4,7 @@
 #include "cli/CCliAnimation.h"
 #include "cli/CCliOptions.h"
 #include "cli/CCliSession.h"
+#include "cli/CCliTextures.h"
 #include "cli/CMeshReport.h"
 #include "formats/CModelDispatch.h"
 #include "platform/PathNames.h"
@@ -107,6 +108,7 @@ const CliCommand COMMANDS[] = {
     {"reduce", 2, Reduce},
     {"skeleton", 1, RunSkeletonCommand},
     {"animation", 1, RunAnimationCommand},
+    {"textures", 1, RunTexturesCommand},
 };
 
 } // namespace
@@ -161,6 +163,10 @@ void CCliApp::PrintUsage(std::ostream& out) {
            "  animation FILE [--sequence S] [--pose MODEL [--frame F] --out OUT]\n"
            "      import the animation of FILE (sequence S by name or number) and describe it;\n"
            "      with --pose, import MODEL as body parts, pose it at frame F and save it as OUT\n"
+           "  textures FILE [--export DIR]\n"
+           "      read the textures of FILE (an image, or the textures of the materials of a\n"
+           "      project or model file's first mesh) and list them; with --export, write each\n"
+           "      as a TGA file in DIR named after the texture\n"
            "  help\n"
            "      show this text\n"
            "\n"

@@ -34,6 +34,19 @@ bool TakeCount(const std::vector<std::string>& args, std::size_t& i, int& value,
     return true;
 }
 
+// An empty folder would write into the working folder unasked, so it is refused.
+bool TakeFolder(const std::vector<std::string>& args, std::size_t& i, std::string& folder,
+                std::string& error) {
+    if (!TakeValue(args, i, folder, error)) {
+        return false;
+    }
+    if (folder.empty()) {
+        error = "option " + args[i - 1] + " needs a folder";
+        return false;
+    }
+    return true;
+}
+
 bool TakeOption(const std::vector<std::string>& args, std::size_t& i, CliOptions& options,
                 std::string& error) {
     const std::string& name = args[i];
@@ -62,6 +75,9 @@ bool TakeOption(const std::vector<std::string>& args, std::size_t& i, CliOptions
     }
     if (name == "--out") {
         return TakeValue(args, i, options.out, error);
+    }
+    if (name == "--export") {
+        return TakeFolder(args, i, options.exportFolder, error);
     }
     error = "unknown option " + name;
     return false;

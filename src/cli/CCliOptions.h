@@ -12,10 +12,11 @@ struct CliOptions {
     std::string command;
     std::vector<std::string> files; // positional arguments after the command
     CliAnswers answers;
-    bool frameGiven = false; // --frame
-    std::string poseModel;   // --pose MODEL
-    std::string out;         // --out OUT
-    int triangles = -1;      // --triangles N; -1 when not given
+    bool frameGiven = false;  // --frame
+    std::string poseModel;    // --pose MODEL
+    std::string out;          // --out OUT
+    int triangles = -1;       // --triangles N; -1 when not given
+    std::string exportFolder; // --export DIR
 };
 
 // Parses args (without the program name). On a usage error returns none and says why in error.
