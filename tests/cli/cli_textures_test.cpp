@@ -1,10 +1,10 @@
 #include "cli/CCliApp.h"
 #include "cli/CCliTextures.h"
 
-#include "../textures/TextureFixtures.h"
 #include "CTempFolderTest.h"
 #include "CliRun.h"
 #include "ScmFixtures.h"
+#include "TextureFixtures.h"
 #include "textures/CPcxFile.h"
 #include "textures/CTgaFile.h"
 
