@@ -35,17 +35,6 @@ protected:
 
 const std::string HERO = std::string(QUORVANE_TEST_FIXTURES) + "/hero.kvr";
 
-// Every pixel's colour, rows from the top.
-std::vector<std::uint32_t> Colours(const C3dImage& image) {
-    std::vector<std::uint32_t> colours;
-    for (int y = 0; y < image.Height(); ++y) {
-        for (int x = 0; x < image.Width(); ++x) {
-            colours.push_back(image.PixelColor(x, y));
-        }
-    }
-    return colours;
-}
-
 } // namespace
 
 TEST_F(CliTextures, ListsTheTexturesOfImagesAndModelFiles) {

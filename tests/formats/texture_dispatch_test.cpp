@@ -25,16 +25,6 @@ constexpr const char* UNKNOWN_KIND = "the program does not read textures from th
 
 const std::string HERO = std::string(QUORVANE_TEST_FIXTURES) + "/hero.kvr";
 
-std::vector<std::uint32_t> Colours(const C3dImage& image) {
-    std::vector<std::uint32_t> colours;
-    for (int y = 0; y < image.Height(); ++y) {
-        for (int x = 0; x < image.Width(); ++x) {
-            colours.push_back(image.PixelColor(x, y));
-        }
-    }
-    return colours;
-}
-
 class TextureDispatchTest : public CTempFolderTest {
 protected:
     CScriptedPrompter m_prompter;

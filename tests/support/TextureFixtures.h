@@ -150,4 +150,15 @@ Read ReadWith(const std::string& path) {
     return read;
 }
 
+// Every pixel's colour (0xRRGGBB), rows from the top.
+inline std::vector<std::uint32_t> Colours(const C3dImage& image) {
+    std::vector<std::uint32_t> colours;
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            colours.push_back(image.PixelColor(x, y));
+        }
+    }
+    return colours;
+}
+
 } // namespace texture_fixtures

@@ -7,6 +7,8 @@
 #include "mesh/CSectionedMesh.h"
 #include "textures/CTextureLibrary.h"
 
+#include "TextureFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -64,14 +66,7 @@ void BuildModel(CMesh& model) {
 }
 
 std::vector<std::uint32_t> Colours(const CKvrTexture& texture) {
-    std::vector<std::uint32_t> colours;
-    const C3dImage& image = texture.GetImage();
-    for (int y = 0; y < image.Height(); ++y) {
-        for (int x = 0; x < image.Width(); ++x) {
-            colours.push_back(image.PixelColor(x, y));
-        }
-    }
-    return colours;
+    return texture_fixtures::Colours(texture.GetImage());
 }
 
 // A blue width x height image with the outlines of the model's triangles of the material.
