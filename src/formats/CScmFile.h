@@ -100,6 +100,12 @@ protected:
     // that stores no joints, scans as an empty table.
     void ScanObjects() override;
 
+protected:
+    // For the readers of the file family built on this one.
+    bool Fail(const std::string& reason);
+    bool Need(std::uint64_t bytes);
+    bool Skip(std::uint64_t bytes);
+
 private:
     struct StoredTriangle {
         std::uint16_t corner[3];
@@ -131,10 +137,7 @@ private:
         float rate = 0.0f;
     };
 
-    bool Fail(const std::string& reason);
     bool CheckHeader();
-    bool Need(std::uint64_t bytes);
-    bool Skip(std::uint64_t bytes);
     bool ReadCount(std::uint32_t& count, std::uint64_t bytesEach, const char* what);
     // The same, refused with tooMany when the count passes most.
     bool ReadCount(std::uint32_t& count, std::uint64_t bytesEach, const char* what,
