@@ -3,6 +3,7 @@
 #include "app/CAnimationCommands.h"
 #include "app/CControlCommands.h"
 #include "app/CEditModeCommands.h"
+#include "app/CEventCommands.h"
 #include "app/CGroupCommands.h"
 #include "app/CLodCommands.h"
 #include "app/CPlaybackCommands.h"
@@ -80,7 +81,8 @@ std::string FaceStatus(int face, const C3dVector& hit, int nearVertex) {
 
 CMainFrame::CMainFrame(CPrompter& prompter, CSettings& settings, CStatusSink& status, C3dWnd& wnd3d)
     : m_prompter(prompter), m_settings(settings), m_status(status), m_recentFiles(settings),
-      m_textureLibrary(prompter), m_wnd3d(wnd3d), m_workDir(WorkingDirectory()) {
+      m_textureLibrary(prompter), m_wnd3d(wnd3d), m_eventLibrary(prompter),
+      m_workDir(WorkingDirectory()) {
     // The undo, display and posed copies take any model without reallocating.
     for (CMesh* mesh :
          std::initializer_list<CMesh*>{&m_displayModel, &m_posedModel, &m_undoModel}) {
@@ -167,6 +169,7 @@ void CMainFrame::BindCommands() {
     BindControlCommands(*this);
     BindPlaybackCommands(*this);
     BindTextureCommands(*this);
+    BindEventCommands(*this);
     m_commands.Bind(
         ID_EDIT_UNDO, [this] { OnUndo(); }, {}, [this] { return m_undoAvailable; });
     m_commands.Bind(

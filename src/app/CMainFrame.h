@@ -18,6 +18,7 @@
 #include "app/CRecentFileList.h"
 #include "app/ShapePlacement.h"
 #include "app/WindowPlacement.h"
+#include "formats/CEventLibrary.h"
 #include "formats/CModelDispatch.h"
 #include "kit/C3dTexture.h"
 #include "kit/C3dVector.h"
@@ -365,7 +366,7 @@ public:
     CVertexSet m_selectedVertices;
     CTriangleSet m_selectedFaces;
     bool m_modified = false;
-    std::vector<std::string> m_eventLibrary;
+    CEventLibrary m_eventLibrary;
     CAnimation m_skeletonAnim;
     std::string m_workDir; // the working directory at start-up, ending with a separator
     std::string m_projectPath;

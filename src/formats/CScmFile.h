@@ -65,6 +65,10 @@ public:
     // counts differ, the choice selects nothing or a frame cannot be read.
     bool ReadFrames(CAnimation& animation, bool skeletonGiven, int sequence, int frame);
 
+    // Whether the file starts with the header of an SCM model of the version read: false, with
+    // the reason in Error(), for a file of another kind or version.
+    bool CheckHeader();
+
     // The number of joints stored, -1 when the header or the section cannot be read or the
     // count exceeds 64.
     int ReadJointCount();
@@ -137,7 +141,6 @@ private:
         float rate = 0.0f;
     };
 
-    bool CheckHeader();
     bool ReadCount(std::uint32_t& count, std::uint64_t bytesEach, const char* what);
     // The same, refused with tooMany when the count passes most.
     bool ReadCount(std::uint32_t& count, std::uint64_t bytesEach, const char* what,

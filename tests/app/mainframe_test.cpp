@@ -141,7 +141,7 @@ TEST_F(MainFrameTest, NewDiscardsTheWorkButKeepsSkeletonLibrariesModeAndSwitches
     MakeTriangle(frame.m_model, 1);
     ASSERT_TRUE(frame.SnapshotForUndo());
     frame.m_projectPath = "/work/run.kvr";
-    frame.m_eventLibrary = {"footstep"};
+    ASSERT_TRUE(frame.m_eventLibrary.AddEvent("footstep"));
     ASSERT_GE(frame.m_skeletonAnim.Skeleton().CreateRoot("hip"), 0);
     frame.m_editMode = 3;
     frame.m_showAxes = false;
@@ -181,7 +181,7 @@ TEST_F(MainFrameTest, NewDiscardsTheWorkButKeepsSkeletonLibrariesModeAndSwitches
     EXPECT_EQ(frame.m_pScene->GetBackground()->GetImage().Width(), 256);
     EXPECT_EQ(frame.m_pScene->GetBackground()->GetImage().PixelColor(0, 0), 0x0000FFu);
     // What a reset keeps.
-    EXPECT_EQ(frame.m_eventLibrary, std::vector<std::string>{"footstep"});
+    EXPECT_EQ(frame.m_eventLibrary.Names(), std::vector<std::string>{"footstep"});
     EXPECT_EQ(frame.m_skeletonAnim.Skeleton().FindJoint("hip"), 0);
     EXPECT_EQ(frame.m_editMode, 3);
     EXPECT_TRUE(frame.m_textured);
