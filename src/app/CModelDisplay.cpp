@@ -169,7 +169,10 @@ void CMainFrame::SelectMarker(const MarkerSelection& marker) {
 }
 
 bool CMainFrame::BuildDisplayModel() {
-    return m_displayModel.BuildSections(m_model);
+    // A model whose wedges (a vertex once per texture vertex and group it meets) pass the
+    // working mesh's capacity cannot be sectioned; it is shown whole, in one face group, rather
+    // than not at all. It then shows no per-material textures.
+    return m_displayModel.BuildSections(m_model) || m_displayModel.CopyFromMesh(m_model);
 }
 
 void CMainFrame::SelectionToModel(CVertexSet& vertices, CTriangleSet& faces) const {

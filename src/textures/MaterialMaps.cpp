@@ -35,8 +35,10 @@ bool DrawMaterialMap(const CSectionedMesh& mesh, CKvrTexture& texture, int mater
     const int texVertices = mesh.TexVertexCount();
     for (int t = 0; t < mesh.TriangleCount(); ++t) {
         int corner[3];
+        // In a sectioned mesh the texture corners are the vertex corners; a model too large to
+        // be sectioned keeps texture corners of its own.
         if (mesh.TriangleMaterial(t) != material ||
-            !mesh.GetTriangle(t, corner[0], corner[1], corner[2])) {
+            !mesh.GetTexTriangle(t, corner[0], corner[1], corner[2])) {
             continue;
         }
         float u[3], v[3];

@@ -6,6 +6,7 @@
 #include "kit/C3dScene.h"
 #include "kit/C3dShape.h"
 #include "skeleton/CBodyShape.h"
+#include "textures/CKvrTexture.h"
 
 #include "CMapSettings.h"
 #include "CScriptedPrompter.h"
@@ -415,6 +416,40 @@ TEST_F(MainFrameTest, ModelShapeAtRestStandsInTheSceneWithTheSwitchesLook) {
     EXPECT_EQ(frame.m_pSelected, nullptr);
     EXPECT_EQ(m_status.m_text, "No selection");
     EXPECT_EQ(frame.m_pScene->GetOwned().Count(), 2u); // the light and the background
+}
+
+// A 70 x 45 grid read as an OBJ without texture coordinates reads: the default texture corners
+// 0, 1, 2 of every triangle split each vertex into up to three wedges, more than the working
+// mesh holds, so the shown copy cannot be sectioned.
+TEST_F(MainFrameTest, AModelTooLargeToSectionIsShownWholeAndStillTraces) {
+    CMainFrame& frame = Open();
+    CMesh& model = frame.m_model;
+    const int width = 70, height = 45;
+    for (int j = 0; j <= height; ++j) {
+        for (int i = 0; i <= width; ++i) {
+            model.AddVertex({float(i), float(j), 0});
+        }
+    }
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            const int a = j * (width + 1) + i, b = a + 1, c = a + width + 1, d = c + 1;
+            model.AddTriangle(a, b, d);
+            model.AddTriangle(a, d, c);
+        }
+    }
+    model.EnsureDefaults();
+    frame.ShowModelAtRest();
+    ASSERT_NE(frame.m_pModelShape, nullptr);
+    EXPECT_FALSE(frame.m_displayModel.IsSectioned());
+    EXPECT_EQ(frame.m_pModelShape->FaceCount(), 2 * width * height);
+
+    // Traced, the default corners (0, 0), (0, 0.999), (0.999, 0) draw one triangle's outline.
+    ASSERT_TRUE(frame.m_commands.Run(ID_MATERIALS_TRACE));
+    const CKvrTexture* map = frame.m_textureLibrary.FindTexture("skin");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetImage().PixelColor(0, 128), 0xFFFFFFu);
+    EXPECT_EQ(map->GetImage().PixelColor(128, 0), 0xFFFFFFu);
+    EXPECT_EQ(map->GetImage().PixelColor(64, 64), 0x0000FFu);
 }
 
 struct SwitchCase {
