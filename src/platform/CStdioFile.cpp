@@ -63,10 +63,15 @@ bool CStdioFile::ReadLine(std::string& line) {
         if (c == '\n') {
             break;
         }
+        // "\r\n" and a lone "\r" (old Macintosh files) end a line as "\n" does.
+        if (c == '\r') {
+            const int next = std::fgetc(m_file);
+            if (next != '\n' && next != EOF) {
+                std::ungetc(next, m_file);
+            }
+            break;
+        }
         line.push_back(static_cast<char>(c));
-    }
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
     }
     return any;
 }

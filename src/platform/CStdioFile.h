@@ -1,6 +1,7 @@
 #pragma once
 // A file opened in text or binary mode for reading or writing, over the C library's FILE.
-// Text mode differs from binary only in ReadLine / WriteString: lines lose "\r\n" or "\n".
+// Text mode differs from binary only in ReadLine / WriteString: lines lose "\r\n", "\n" or a
+// lone "\r".
 
 #include <cstddef>
 #include <cstdint>

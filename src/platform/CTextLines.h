@@ -1,7 +1,8 @@
 #pragma once
 // The lines of a text held in memory, cut as CStdioFile::ReadLine cuts a file's: each line ends
-// at "\n" or at the end of the text and comes without that "\n" and one "\r" before it. Readers
-// that load a whole file once walk it with this instead of reading it again line by line.
+// at "\n", "\r\n", a lone "\r" (old Macintosh files) or the end of the text, and comes without
+// its line end. Readers that load a whole file once walk it with this instead of reading it again
+// line by line.
 
 #include <cstddef>
 #include <string_view>
@@ -16,15 +17,16 @@ public:
         if (m_position >= m_text.size()) {
             return false;
         }
-        std::size_t end = m_text.find('\n', m_position);
+        std::size_t end = m_text.find_first_of("\r\n", m_position);
         if (end == std::string_view::npos) {
             end = m_text.size();
         }
         line = m_text.substr(m_position, end - m_position);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
         m_position = end < m_text.size() ? end + 1 : end;
+        if (end < m_text.size() && m_text[end] == '\r' && m_position < m_text.size() &&
+            m_text[m_position] == '\n') {
+            ++m_position;
+        }
         return true;
     }
 

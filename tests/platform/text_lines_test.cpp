@@ -58,6 +58,24 @@ TEST(TextLines, CutAsTheFileCutsItsLines) {
     }
 }
 
+// Files from old Macintosh tools end their lines with a lone "\r": read as one line, an OBJ of
+// them would give a single vertex.
+TEST(TextLines, EveryKindOfLineEndEndsALine) {
+    const std::string bytes = "a\rb\r\nc\nd\r\re";
+    const std::vector<std::string> expected = {"a", "b", "c", "d", "", "e"};
+    CStdioFile file;
+    ASSERT_TRUE(file.Open(WriteFile(TestFolder() / "ends.txt", bytes), CStdioFile::modeRead));
+    std::vector<std::string> fromFile, fromMemory;
+    for (const Line& line : FileLines(file)) {
+        fromFile.push_back(line.text);
+    }
+    for (const Line& line : MemoryLines(bytes)) {
+        fromMemory.push_back(line.text);
+    }
+    EXPECT_EQ(fromFile, expected);
+    EXPECT_EQ(fromMemory, expected);
+}
+
 TEST(TextLines, AStartBeyondTheTextGivesNoLine) {
     EXPECT_TRUE(MemoryLines("abc\n", 4).empty());
     EXPECT_TRUE(MemoryLines("abc\n", 99).empty());
