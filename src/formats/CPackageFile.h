@@ -13,6 +13,7 @@
 
 #include "formats/CScmFile.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ enum PackageModelSection {
     MODEL_MESHES = 2,    // after the header: the meshes' compact count
     MODEL_JOINTS = 3,    // after the meshes: the joints' compact count
     MODEL_SEQUENCES = 4, // after the joints: the sequences' compact count
+    MODEL_END = 5,       // after the sequences
 };
 
 struct PackageHeader {
@@ -82,8 +84,8 @@ struct SkelModelHeader {
     std::uint32_t sequences = 0;
 };
 
-// A sequence header: name, frame count, events (time and name) and rate, and the size of the
-// frame data that follows it.
+// A sequence header: name (cut to 31 characters), frame count, events (time and name) and
+// rate, and the size of the frame data that follows it.
 struct PackageSequence {
     std::string name;
     std::int32_t frames = 0;
@@ -129,7 +131,105 @@ public:
     // The exports of class Texture.
     bool ListPackageTextures(int& count, std::vector<std::string>& names);
 
+    // Where GetDefaultObject asks which of several SkelModels to read; without one the first
+    // is taken.
+    void SetPrompter(CPrompter* prompter) { m_prompter = prompter; }
+    // The SkelModel (1-based export): one taken directly, several chosen by name. False when
+    // the package holds none, the choice is cancelled or names no SkelModel.
+    bool GetDefaultObject(int& object) override;
+    // The choice of frame or sequence within the default object (-1: GetDefaultObject, asked
+    // through prompter), whose frames become the object table.
+    bool ChooseImportOption(CPrompter& prompter, const std::string& title, int& defaultObject,
+                            int& sequence, int& object, bool& loadAll, bool framesMode) override;
+
+    // The position where section k (PackageModelSection) of SkelModel model starts, reached by
+    // skipping what comes before it; -1 for k out of range, no such SkelModel or a model that
+    // cannot be read that far.
+    std::int64_t SeekModelSection(int k, int model);
+    // The object table becomes the frames of model's sequences, "<sequence>_001" on, each at
+    // its packed transforms; empty when the model cannot be read in full.
+    bool ScanSkelModel(int model);
+
+    // The meshes of model, named "<model>_mesh001" on.
+    bool ListPackageMeshes(int& count, std::vector<std::string>& names, int model);
+    // Every event name of every sequence of model, each once, in order of first appearance.
+    bool ListPackageEvents(std::vector<std::string>& names, int model);
+    // The materials mesh meshIndex of model reads with.
+    bool ListPackageMaterials(int& count, std::vector<std::string>& names, int model,
+                              int meshIndex);
+
+    // Mesh meshIndex of model (cleared first): 16 triangle groups "TriGroup0" .. "TriGroupF"
+    // with the materials their textures name, triangles with their corners reversed, vertices
+    // relative to their joints with the weight of the first joint, a vertex group per joint and
+    // the collapse records. With poseFrame not -1 the vertices are posed by that frame of the
+    // model's sequences (counted over all of them) and come out absolute. False, the mesh
+    // empty, for no such mesh or frame, 8192 or more triangles or vertices, 64 or more joints,
+    // a corner that names no vertex, a name outside the name table, or a file that ends early.
+    bool ReadPackageMesh(CMesh& mesh, int model, int meshIndex, int poseFrame = -1);
+    // The joints of model as a skeleton (reset first), as CScmFile::ReadSkeleton builds it: the
+    // root first, every parent before its child. False, the skeleton empty, otherwise.
+    bool ReadPackageSkeleton(CSkeleton& skeleton, int model);
+    // The frames sequence and frame select (as CAnimation::SelectFrames over the frame names)
+    // as a joint animation of kind 0, named and timed after sequence (the first one for -1),
+    // with the model's skeleton unless skeletonGiven. False, the frames freed (and without
+    // skeletonGiven the animation cleared), when the skeleton cannot be read, its joints are
+    // not the model's, the choice selects nothing or a frame cannot be read.
+    bool ReadPackageFrames(CAnimation& animation, bool skeletonGiven, int model, int sequence,
+                           int frame);
+
+protected:
+    // The frames of the model last chosen (the first SkelModel before any choice).
+    void ScanObjects() override;
+
 private:
+    // A joint record as the readers need it.
+    struct PackageJoint {
+        std::string name;
+        std::int32_t parent = -1;
+        std::array<std::int32_t, SCM_JOINT_CHILDREN> children{};
+        std::int32_t group = 0;
+        std::uint32_t attributes = 0;
+    };
+
+    // A mesh's collapse records: where they start, how many, their bytes.
+    struct PackageLodBlock {
+        std::int64_t start = 0;
+        std::uint32_t count = 0;
+        std::uint32_t bytes = 0;
+    };
+    // What a mesh read keeps besides the SCM tables: each group's texture name ("" for none)
+    // and the collapse records.
+    struct PackageMeshParts {
+        std::vector<std::string> textures;
+        PackageLodBlock lod;
+    };
+
+    bool ChooseModel(CPrompter* prompter, int& object);
+    bool ReadModelHeader(int model, SkelModelHeader& header);
+    bool SkipModelSection(int section, const SkelModelHeader& header);
+    bool GoToModelSection(int k, int model, SkelModelHeader& header);
+    bool ReadCount(std::int64_t& count, std::uint64_t bytesEach, const char* what);
+    bool SkipMesh();
+    bool SkipJoint();
+    bool SkipSequence();
+    bool ReadSequenceHeader(PackageSequence& sequence);
+    bool ReadJointRecord(PackageJoint& joint);
+    bool ReadJointRecords(int model, std::vector<PackageJoint>& joints);
+    bool ScanSequences(int model);
+    bool ReadSkeletonJoints(CSkeleton& skeleton, int model);
+    bool ReadStoredPackageMesh(int model, int meshIndex, int poseFrame, StoredMesh& stored,
+                               PackageMeshParts& parts);
+    bool ReadPackageTriangles(StoredMesh& stored);
+    bool ReadPackageVertices(StoredMesh& stored);
+    bool ReadPackageLod(PackageLodBlock& lod);
+    bool ReadPackageGroups(StoredMesh& stored, std::vector<std::string>& textures);
+    bool ReadPoseFrame(int model, int poseFrame, int joints, std::vector<JointTransform>& pose);
+    bool PoseVertices(StoredMesh& stored, const std::vector<PackageJoint>& joints,
+                      const std::vector<JointTransform>& pose);
+    bool ReadMeshInto(CMesh& mesh, int model, int meshIndex, int poseFrame);
+    bool ReadFramesInto(CAnimation& animation, bool skeletonGiven, int model, int sequence,
+                        int frame);
+
     bool LoadHeader();
     bool LoadNames();
     bool LoadExports();
@@ -149,4 +249,8 @@ private:
     int m_paletteClass = -1;
     int m_textureClass = -1;
     int m_skelModelClass = -1;
+
+    CPrompter* m_prompter = nullptr;
+    // The SkelModel the object table lists (0: none chosen yet).
+    int m_model = 0;
 };

@@ -15,6 +15,7 @@
 #include "formats/ScmLayout.h"
 #include "kit/C3dVector.h"
 #include "platform/CDataFile.h"
+#include "skeleton/JointTransform.h"
 
 #include <array>
 #include <cstdint>
@@ -105,12 +106,12 @@ protected:
     void ScanObjects() override;
 
 protected:
-    // For the readers of the file family built on this one.
+    // For the readers of the file family built on this one: they read their own layouts into
+    // the plain tables below and build, pose and fill through the same steps as this reader.
     bool Fail(const std::string& reason);
     bool Need(std::uint64_t bytes);
     bool Skip(std::uint64_t bytes);
 
-private:
     struct StoredTriangle {
         std::uint16_t corner[3];
         std::uint8_t u[3];
@@ -136,6 +137,25 @@ private:
         std::vector<std::string> joints;
         std::vector<ScmTextureEntry> textures;
     };
+
+    // The mesh from the tables: name, 16 triangle groups, a vertex group per joint, vertices
+    // (stored relative to their joints), triangles and the materials of the textures.
+    bool BuildMesh(const StoredMesh& stored, CMesh& mesh);
+    // Rebuilds the mesh's collapse records from count records in the next `bytes` bytes; a
+    // block that does not fit the mesh leaves it without records.
+    void ReadLodRecords(std::uint32_t count, std::uint32_t bytes, CMesh& mesh);
+    static void OrderChildSlots(CSkeleton& skeleton, int joint,
+                                const std::array<std::int32_t, SCM_JOINT_CHILDREN>& children);
+    // One packed joint transform; HitEnd tells of a record cut short.
+    JointTransform ReadPackedTransform();
+    // Skips count packed transforms, none of which may pass dataEnd.
+    bool SkipPackedTransforms(std::uint64_t count, std::int64_t dataEnd);
+    // Rows start .. start + count - 1 of the object table as frames of `joints` transforms.
+    bool ReadFrameRows(CAnimation& animation, int start, int count, int joints);
+    // Frees the frames (without skeletonGiven clears the animation) and fails with reason.
+    bool RefuseFrames(CAnimation& animation, bool skeletonGiven, const std::string& reason);
+
+private:
     struct StoredAnimation {
         std::string name;
         float rate = 0.0f;
@@ -160,20 +180,15 @@ private:
     void ReadGroupRecords(StoredMesh& stored);
     bool ReadTextureEntries(std::vector<ScmTextureEntry>& entries);
     bool ReadJointNames(StoredMesh& stored);
-    bool BuildMesh(const StoredMesh& stored, CMesh& mesh);
     bool BuildTriangles(const StoredMesh& stored, CMesh& mesh);
     void BuildMaterials(const StoredMesh& stored, CMesh& mesh);
     bool ReadLodBlock(int meshIndex, CMesh& mesh);
     bool ReadLodRecord(std::uint32_t& left, CLodRecordList& records);
     bool ReadMeshBody(CMesh& mesh, int meshIndex);
     bool ReadSkeletonRecords(CSkeleton& skeleton);
-    static void OrderChildSlots(CSkeleton& skeleton, int joint,
-                                const std::array<std::int32_t, SCM_JOINT_CHILDREN>& children);
     bool ScanAnimations(int joints);
     bool ScanFrames(const StoredAnimation& animation, std::uint32_t frames, int joints,
                     std::int64_t dataEnd);
-    bool ReadFrameRows(CAnimation& animation, int start, int count, int joints);
-    bool RefuseFrames(CAnimation& animation, bool skeletonGiven, const std::string& reason);
 
     std::string m_error;
     std::string m_targetPath;

@@ -8,18 +8,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <vector>
-
-namespace {
-
-std::string FrameName(const std::string& animation, std::uint32_t frame) {
-    char number[16];
-    std::snprintf(number, sizeof number, "_%03u", static_cast<unsigned>(frame));
-    return animation + number;
-}
-
-} // namespace
 
 int CScmFile::ReadJointCount() {
     if (!GoToSection(3, "joints")) {
@@ -111,20 +100,37 @@ bool CScmFile::ReadSkeleton(CSkeleton& skeleton) {
 bool CScmFile::ScanFrames(const StoredAnimation& animation, std::uint32_t frames, int joints,
                           std::int64_t dataEnd) {
     for (std::uint32_t f = 0; f < frames; ++f) {
-        if (!AddObject(FrameName(animation.name, f + 1), GetPosition())) {
+        if (!AddObject(ScmFrameName(animation.name, f + 1), GetPosition())) {
             return false;
         }
         m_rowAnimation.push_back(static_cast<int>(m_animations.size()));
-        for (int j = 0; j < joints; ++j) {
-            const std::uint8_t flags = ReadByte();
-            if (HitEnd() || GetPosition() > dataEnd || !Skip(CPackedTransform::ValueBytes(flags)) ||
-                GetPosition() > dataEnd) {
-                m_scanFailure = "the animation '" + animation.name + "' ends inside a frame";
-                return false;
-            }
+        if (!SkipPackedTransforms(static_cast<std::uint64_t>(joints), dataEnd)) {
+            m_scanFailure = "the animation '" + animation.name + "' ends inside a frame";
+            return false;
         }
     }
     return true;
+}
+
+bool CScmFile::SkipPackedTransforms(std::uint64_t count, std::int64_t dataEnd) {
+    for (std::uint64_t k = 0; k < count; ++k) {
+        const std::uint8_t flags = ReadByte();
+        if (HitEnd() || GetPosition() > dataEnd || !Skip(CPackedTransform::ValueBytes(flags)) ||
+            GetPosition() > dataEnd) {
+            return false;
+        }
+    }
+    return true;
+}
+
+JointTransform CScmFile::ReadPackedTransform() {
+    std::uint8_t values[CPackedTransform::MAX_BYTES];
+    const std::uint8_t flags = ReadByte();
+    const std::size_t bytes = CPackedTransform::ValueBytes(flags);
+    for (std::size_t b = 0; b < bytes; ++b) {
+        values[b] = ReadByte();
+    }
+    return CPackedTransform::Decode(flags, values);
 }
 
 bool CScmFile::ScanAnimations(int joints) {
@@ -185,20 +191,14 @@ bool CScmFile::ReadFrameRows(CAnimation& animation, int start, int count, int jo
     if (!animation.AllocJointFrames(count, joints)) {
         return Fail("there is not enough memory");
     }
-    std::uint8_t values[CPackedTransform::MAX_BYTES];
     for (int i = 0; i < count; ++i) {
         Seek(Object(start + i).offset);
         std::span<JointTransform> elements = animation.GetJointFrame(i);
         for (int j = 0; j < joints; ++j) {
-            const std::uint8_t flags = ReadByte();
-            const std::size_t bytes = CPackedTransform::ValueBytes(flags);
-            for (std::size_t b = 0; b < bytes; ++b) {
-                values[b] = ReadByte();
-            }
+            elements[static_cast<std::size_t>(j)] = ReadPackedTransform();
             if (HitEnd()) {
                 return Fail("the file ends inside a frame");
             }
-            elements[static_cast<std::size_t>(j)] = CPackedTransform::Decode(flags, values);
         }
     }
     return true;

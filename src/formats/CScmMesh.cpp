@@ -239,13 +239,19 @@ bool CScmFile::ReadLodBlock(int meshIndex, CMesh& mesh) {
         }
     }
     const std::uint32_t count = ReadUInt32();
-    std::uint32_t left = ReadUInt32();
-    if (HitEnd() || !Need(left)) {
+    const std::uint32_t bytes = ReadUInt32();
+    if (HitEnd() || !Need(bytes)) {
         return Fail("the file ends inside its collapse records");
     }
+    ReadLodRecords(count, bytes, mesh);
+    return true;
+}
+
+void CScmFile::ReadLodRecords(std::uint32_t count, std::uint32_t bytes, CMesh& mesh) {
     CLodRecordList& records = mesh.LodRecords();
     records.Clear();
     records.SetBaseVertexCount(mesh.VertexCount());
+    std::uint32_t left = bytes;
     bool whole = std::uint64_t{count} * SCM_LOD_HEADER_BYTES <= left;
     for (std::uint32_t r = 0; whole && r < count; ++r) {
         whole = ReadLodRecord(left, records);
@@ -253,7 +259,6 @@ bool CScmFile::ReadLodBlock(int meshIndex, CMesh& mesh) {
     if (!whole || !ScmLodRecordsFit(records, mesh.VertexCount(), mesh.TriangleCount())) {
         records.Clear();
     }
-    return true;
 }
 
 bool CScmFile::ReadMeshBody(CMesh& mesh, int meshIndex) {

@@ -61,3 +61,10 @@ inline std::string ScmDefaultGroupName(int slot) {
     std::snprintf(name, sizeof name, "TriGroup%X", static_cast<unsigned>(slot));
     return name;
 }
+
+// The object table's name of frame `frame` (from 1) of an animation: "<animation>_001" on.
+inline std::string ScmFrameName(const std::string& animation, unsigned frame) {
+    char number[16];
+    std::snprintf(number, sizeof number, "_%03u", frame);
+    return animation + number;
+}

@@ -3,9 +3,14 @@
 // with its Palette, or the edge cases of the tables, so the tests write their own. The layout is
 // the header, the objects' data, then the name, import and export tables.
 
+#include "formats/CPackedTransform.h"
+
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace package_fixtures {
@@ -197,6 +202,224 @@ inline Bytes BuildPackage(const PackageSpec& spec) {
     Append(out, nameTable);
     Append(out, importTable);
     Append(out, exportTable);
+    return out;
+}
+
+// SkelModel data. Records hold what the file stores (z as stored, corners in file order);
+// names are resolved against the package's name table when the package is built. The optional
+// counts replace the true ones, to make a model lie about its size.
+struct SkelTriangle {
+    std::uint16_t corner[3] = {0, 1, 2};
+    std::uint8_t uv[6] = {}; // u, v of each corner
+    std::uint8_t group = 0;
+};
+
+struct SkelVertex {
+    float position[3] = {};
+    std::uint32_t joint1 = 0;
+    std::uint32_t joint2 = 0;
+    float weight = 1.0f;
+};
+
+struct SkelGroup {
+    std::uint32_t attributes = 0;
+    std::string texture = "None";
+};
+
+struct SkelMesh {
+    std::vector<SkelTriangle> triangles;
+    std::vector<SkelVertex> vertices;
+    std::int32_t lodCount = 0;
+    Bytes lodRecords;
+    std::array<SkelGroup, 16> groups{};
+    std::optional<std::uint32_t> triangleCount;
+    std::optional<std::uint32_t> vertexCount;
+    std::optional<std::int64_t> lodBytes;
+};
+
+struct SkelJoint {
+    std::string name;
+    std::int32_t parent = -1;
+    std::array<std::int32_t, 4> children = {-1, -1, -1, -1};
+    std::uint32_t group = 0;
+    std::uint32_t attributes = 0;
+    std::optional<std::int64_t> nameIndex; // a raw index in place of the name's
+};
+
+struct SkelSequence {
+    std::string name;
+    std::vector<std::pair<float, std::string>> events;
+    float rate = 30.0f;
+    // Each frame: one transform per joint, as stored (packed).
+    std::vector<std::vector<JointTransform>> frames;
+    std::optional<std::int32_t> frameCount;
+    std::optional<std::int64_t> eventCount;
+};
+
+struct SkelModelSpec {
+    std::vector<SkelMesh> meshes;
+    std::vector<SkelJoint> joints;
+    std::vector<SkelSequence> sequences;
+    std::optional<std::uint32_t> meshCount;
+    std::optional<std::uint32_t> jointCount;
+    std::optional<std::uint32_t> sequenceCount;
+};
+
+// The names a model refers to, for the package's name table.
+inline std::vector<std::string> SkelModelNames(const SkelModelSpec& model) {
+    std::vector<std::string> names;
+    for (const SkelMesh& mesh : model.meshes) {
+        for (const SkelGroup& group : mesh.groups) {
+            names.push_back(group.texture);
+        }
+    }
+    for (const SkelJoint& joint : model.joints) {
+        names.push_back(joint.name);
+    }
+    for (const SkelSequence& sequence : model.sequences) {
+        names.push_back(sequence.name);
+        for (const auto& event : sequence.events) {
+            names.push_back(event.second);
+        }
+    }
+    return names;
+}
+
+inline void PutUInt16(Bytes& out, std::uint16_t value) {
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+inline Bytes SkelMeshBytes(const SkelMesh& mesh, const std::vector<std::string>& names) {
+    Bytes out;
+    PutUInt32(out, mesh.vertexCount.value_or(static_cast<std::uint32_t>(mesh.vertices.size())));
+    PutUInt32(out, mesh.triangleCount.value_or(static_cast<std::uint32_t>(mesh.triangles.size())));
+    Append(out, CompactIndex(static_cast<std::int64_t>(mesh.triangles.size())));
+    for (const SkelTriangle& triangle : mesh.triangles) {
+        for (std::uint16_t corner : triangle.corner) {
+            PutUInt16(out, corner);
+        }
+        out.insert(out.end(), std::begin(triangle.uv), std::end(triangle.uv));
+        out.push_back(triangle.group);
+    }
+    Append(out, CompactIndex(static_cast<std::int64_t>(mesh.vertices.size())));
+    for (const SkelVertex& vertex : mesh.vertices) {
+        for (int copy = 0; copy < 2; ++copy) {
+            for (float coordinate : vertex.position) {
+                PutFloat(out, coordinate);
+            }
+        }
+        PutUInt32(out, vertex.joint1);
+        PutUInt32(out, vertex.joint2);
+        PutFloat(out, vertex.weight);
+    }
+    PutUInt32(out, static_cast<std::uint32_t>(mesh.lodCount));
+    Append(out,
+           CompactIndex(mesh.lodBytes.value_or(static_cast<std::int64_t>(mesh.lodRecords.size()))));
+    Append(out, mesh.lodRecords);
+    for (const SkelGroup& group : mesh.groups) {
+        PutUInt32(out, group.attributes);
+        Append(out, CompactIndex(NameIndex(names, group.texture)));
+    }
+    return out;
+}
+
+inline Bytes SkelJointBytes(const SkelJoint& joint, const std::vector<std::string>& names) {
+    Bytes out;
+    PutUInt32(out, static_cast<std::uint32_t>(joint.parent));
+    for (std::int32_t child : joint.children) {
+        PutUInt32(out, static_cast<std::uint32_t>(child));
+    }
+    Append(out, CompactIndex(joint.nameIndex.value_or(NameIndex(names, joint.name))));
+    PutUInt32(out, joint.group);
+    PutUInt32(out, joint.attributes);
+    out.insert(out.end(), 12 + 6 * 16, 0);
+    return out;
+}
+
+inline Bytes SkelSequenceBytes(const SkelSequence& sequence,
+                               const std::vector<std::string>& names) {
+    Bytes out;
+    Append(out, CompactIndex(NameIndex(names, sequence.name)));
+    out.push_back(0);
+    PutUInt32(out, 0);
+    PutUInt32(out, static_cast<std::uint32_t>(
+                       sequence.frameCount.value_or(static_cast<int>(sequence.frames.size()))));
+    Append(out, CompactIndex(sequence.eventCount.value_or(
+                    static_cast<std::int64_t>(sequence.events.size()))));
+    for (const auto& event : sequence.events) {
+        PutFloat(out, event.first);
+        Append(out, CompactIndex(NameIndex(names, event.second)));
+    }
+    PutFloat(out, sequence.rate);
+    Bytes data;
+    for (const std::vector<JointTransform>& frame : sequence.frames) {
+        for (const JointTransform& transform : frame) {
+            CPackedTransform::Encode(transform, data);
+        }
+    }
+    Append(out, CompactIndex(static_cast<std::int64_t>(data.size())));
+    Append(out, data);
+    return out;
+}
+
+inline Bytes SkelModelBytes(const SkelModelSpec& model, const std::vector<std::string>& names) {
+    Bytes out = CompactIndex(NameIndex(names, "None"));
+    out.insert(out.end(), 39 + 2, 0);
+    const std::uint32_t counts[6] = {
+        model.meshCount.value_or(static_cast<std::uint32_t>(model.meshes.size())),
+        model.jointCount.value_or(static_cast<std::uint32_t>(model.joints.size())),
+        0,
+        model.sequenceCount.value_or(static_cast<std::uint32_t>(model.sequences.size())),
+        0,
+        0};
+    for (std::uint32_t count : counts) {
+        PutUInt32(out, count);
+    }
+    Append(out, CompactIndex(static_cast<std::int64_t>(model.meshes.size())));
+    for (const SkelMesh& mesh : model.meshes) {
+        Append(out, SkelMeshBytes(mesh, names));
+    }
+    Append(out, CompactIndex(static_cast<std::int64_t>(model.joints.size())));
+    for (const SkelJoint& joint : model.joints) {
+        Append(out, SkelJointBytes(joint, names));
+    }
+    Append(out, CompactIndex(static_cast<std::int64_t>(model.sequences.size())));
+    for (const SkelSequence& sequence : model.sequences) {
+        Append(out, SkelSequenceBytes(sequence, names));
+    }
+    return out;
+}
+
+// A package of the given SkelModels (name and data) after the objects spec already holds.
+inline Bytes BuildSkelPackage(const std::vector<std::pair<std::string, SkelModelSpec>>& models,
+                              PackageSpec spec = {}) {
+    const std::size_t first = spec.objects.size();
+    for (const auto& [name, model] : models) {
+        spec.objects.push_back({name, "SkelModel", {}});
+        for (const std::string& referred : SkelModelNames(model)) {
+            spec.extraNames.push_back(referred);
+        }
+    }
+    const std::vector<std::string> names = PackageNames(spec);
+    for (std::size_t m = 0; m < models.size(); ++m) {
+        spec.objects[first + m].data = SkelModelBytes(models[m].second, names);
+    }
+    return BuildPackage(spec);
+}
+
+// One collapse record: the vertex from collapses onto to, removing the given triangles.
+inline Bytes LodRecord(std::uint16_t from, std::uint16_t to,
+                       const std::vector<std::uint16_t>& removed) {
+    Bytes out;
+    PutUInt32(out, 0);
+    for (std::uint16_t value : {from, to, std::uint16_t{0}, std::uint16_t{0},
+                                static_cast<std::uint16_t>(removed.size()), std::uint16_t{0}}) {
+        PutUInt16(out, value);
+    }
+    for (std::uint16_t triangle : removed) {
+        PutUInt16(out, triangle);
+    }
     return out;
 }
 
