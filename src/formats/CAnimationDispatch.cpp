@@ -1,6 +1,7 @@
 #include "formats/CAnimationDispatch.h"
 
 #include "formats/CObjFile.h"
+#include "formats/CPackageFile.h"
 #include "formats/CScmFile.h"
 #include "platform/CPrompter.h"
 #include "platform/FormatTable.h"
@@ -22,8 +23,8 @@ const std::array<AnimationFormat, ANIMATION_FORMAT_COUNT> ANIMATION_FORMATS = {{
     {".kvr", "Quorvane (*.kvr)", true, true, true},
     {".scm", "Rune Models (*.scm)", true, true, true},
     {".spz", "Darvel Poses (*.spz)", true, false, false},
-    {".u", "Unreal Packages (*.u)", true, false, false},
-    {".ums", "Rune Packages (*.ums)", true, false, false},
+    {".u", "Unreal Packages (*.u)", true, true, true},
+    {".ums", "Rune Packages (*.ums)", true, true, true},
     {".x", "DirectX Files (*.x)", false, false, false},
 }};
 
@@ -83,16 +84,18 @@ bool ReadObjFrames(const std::string& path, CAnimation& animation, CPrompter& pr
 }
 
 // What the frame readers are asked for: a sequence (frame -2, every frame of it) or, in frames
-// mode, one frame (sequence -1).
+// mode, one frame (sequence -1); model is the object the choice was made in (a package's
+// SkelModel; 0 for the other files).
 struct FrameChoice {
     int sequence = -1;
     int frame = -2;
+    int model = 0;
 };
 
 // The user's pick among an opened file's sequences, or its frames in frames mode; false when
-// cancelled.
-bool ChooseFrames(CDataFile& file, CPrompter& prompter, bool framesMode, FrameChoice& choice) {
-    int defaultObject = 0;
+// cancelled. A package is given the default object -1, so that it chooses its SkelModel.
+bool ChooseFrames(CDataFile& file, CPrompter& prompter, bool framesMode, FrameChoice& choice,
+                  int defaultObject = 0) {
     int sequence = -1;
     int object = 0;
     bool loadAll = false;
@@ -102,6 +105,7 @@ bool ChooseFrames(CDataFile& file, CPrompter& prompter, bool framesMode, FrameCh
     }
     choice.sequence = framesMode ? -1 : sequence;
     choice.frame = framesMode ? object : -2;
+    choice.model = defaultObject;
     return true;
 }
 
@@ -145,6 +149,29 @@ bool ReadScmFrames(const std::string& path, CAnimation& animation, CPrompter& pr
     return true;
 }
 
+// A package SkelModel's frames with its skeleton, as for a project file; the package chooses its
+// model first.
+bool ReadPackageAnimation(const std::string& path, CAnimation& animation, CPrompter& prompter,
+                          bool framesMode, MeshIoFailure& failure) {
+    CPackageFile file;
+    if (!file.OpenBinaryRead(path)) {
+        failure.reason = "the file could not be opened";
+        return false;
+    }
+    FrameChoice choice;
+    if (!ChooseFrames(file, prompter, framesMode, choice, -1)) {
+        if (file.Error() != CPackageFile::NO_MODEL_CHOSEN) {
+            failure.reason = file.Error();
+        }
+        return false;
+    }
+    if (!file.ReadPackageFrames(animation, false, choice.model, choice.sequence, choice.frame)) {
+        failure.reason = file.Error();
+        return false;
+    }
+    return true;
+}
+
 bool ReadAnimationFormat(int format, const std::string& path, CAnimation& animation,
                          CPrompter& prompter, MeshIoFailure& failure) {
     switch (format) {
@@ -155,6 +182,9 @@ bool ReadAnimationFormat(int format, const std::string& path, CAnimation& animat
     case ANIMATION_KVR:
     case ANIMATION_SCM:
         return ReadScmFrames(path, animation, prompter, false, failure);
+    case ANIMATION_U:
+    case ANIMATION_UMS:
+        return ReadPackageAnimation(path, animation, prompter, false, failure);
     default:
         failure.reason = NoAnimationReader(format);
         return false;
@@ -171,6 +201,9 @@ bool ReadSkeletonFormat(int format, const std::string& path, CAnimation& animati
     }
     if (format == ANIMATION_KVR || format == ANIMATION_SCM) {
         return ReadScmFrames(path, animation, prompter, true, failure);
+    }
+    if (format == ANIMATION_U || format == ANIMATION_UMS) {
+        return ReadPackageAnimation(path, animation, prompter, true, failure);
     }
     failure.reason = NoSkeletonReader(format);
     return false;

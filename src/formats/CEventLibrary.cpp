@@ -1,6 +1,8 @@
 #include "formats/CEventLibrary.h"
 
+#include "formats/CPackageFile.h"
 #include "formats/CScmFile.h"
+#include "formats/PackageModelChoice.h"
 #include "platform/CDataFile.h"
 #include "platform/CPrompter.h"
 #include "platform/FormatTable.h"
@@ -12,8 +14,8 @@ const std::array<EventFormat, EVENT_FORMAT_COUNT> EVENT_FORMATS = {{
     {".kvr", "Quorvane (*.kvr)", true},
     {".scm", "Rune Models (*.scm)", true},
     {".txt", "Text Files (*.txt)", true},
-    {".u", "Unreal Packages (*.u)", false},
-    {".ums", "Rune Packages (*.ums)", false},
+    {".u", "Unreal Packages (*.u)", true},
+    {".ums", "Rune Packages (*.ums)", true},
 }};
 
 namespace {
@@ -185,11 +187,31 @@ CEventLibrary::EventRead CEventLibrary::ReadModelEvents(const std::string& path)
     return read;
 }
 
-// The events of a package's SkelModel need the package reader, which does not read SkelModels
-// yet.
-CEventLibrary::EventRead CEventLibrary::ReadPackageEvents(const std::string& /*path*/,
-                                                          CPrompter& /*prompter*/) {
+// The events of the sequences of a package's SkelModel after "None", each once. A cancelled
+// model choice or a package without a SkelModel replaces nothing.
+CEventLibrary::EventRead CEventLibrary::ReadPackageEvents(const std::string& path,
+                                                          CPrompter& prompter) {
     EventRead read;
-    read.reason = "Unreal and Rune packages cannot be read yet";
+    CPackageFile file;
+    if (!file.OpenBinaryRead(path)) {
+        read.reason = CANNOT_OPEN;
+        return read;
+    }
+    int model = 0;
+    std::vector<std::string> events;
+    if (!ChoosePackageModel(file, prompter, model, read.reason)) {
+        return read;
+    }
+    if (!file.ListPackageEvents(events, model)) {
+        read.reason = file.Error();
+        return read;
+    }
+    read.names = {NO_EVENT};
+    for (std::string& event : events) {
+        if (std::find(read.names.begin(), read.names.end(), event) == read.names.end()) {
+            read.names.push_back(std::move(event));
+        }
+    }
+    read.replace = true;
     return read;
 }

@@ -1,7 +1,9 @@
 #include "formats/CModelDispatch.h"
 
 #include "formats/CObjFile.h"
+#include "formats/CPackageFile.h"
 #include "formats/CScmFile.h"
+#include "formats/PackageModelChoice.h"
 #include "formats/ScmMeshChoice.h"
 #include "kit/C3dXFile.h"
 #include "mesh/CMesh.h"
@@ -21,8 +23,8 @@ const std::array<ModelFormat, MODEL_FORMAT_COUNT> MODEL_FORMATS = {{
     {".obj", "WaveFront Files (*.obj)", true, true},
     {".kvr", "Quorvane (*.kvr)", true, true},
     {".scm", "Rune Models (*.scm)", true, true},
-    {".u", "Unreal Packages (*.u)", false, false},
-    {".ums", "Rune Packages (*.ums)", false, false},
+    {".u", "Unreal Packages (*.u)", true, false},
+    {".ums", "Rune Packages (*.ums)", true, false},
     {".x", "DirectX Files (*.x)", true, false},
 }};
 
@@ -136,6 +138,26 @@ bool ReadScm(const std::string& path, CMesh& temporary, CPrompter& prompter,
     return true;
 }
 
+// A mesh of a package's SkelModel: the model and the mesh the user picks where there are several.
+bool ReadPackage(const std::string& path, CMesh& temporary, CPrompter& prompter,
+                 MeshIoFailure& failure) {
+    CPackageFile file;
+    if (!file.OpenBinaryRead(path)) {
+        failure.reason = "the file could not be opened";
+        return false;
+    }
+    int model = 0;
+    int mesh = 0;
+    if (!ChoosePackageMesh(file, prompter, model, mesh, failure.reason)) {
+        return false;
+    }
+    if (!file.ReadPackageMesh(temporary, model, mesh)) {
+        failure.reason = file.Error();
+        return false;
+    }
+    return true;
+}
+
 bool ReadFormat(int format, const std::string& path, CMesh& temporary, CPrompter& prompter,
                 MeshIoFailure& failure) {
     switch (format) {
@@ -148,16 +170,21 @@ bool ReadFormat(int format, const std::string& path, CMesh& temporary, CPrompter
     case MODEL_KVR:
     case MODEL_SCM:
         return ReadScm(path, temporary, prompter, failure);
+    case MODEL_U:
+    case MODEL_UMS:
+        return ReadPackage(path, temporary, prompter, failure);
     default:
         failure.reason = Unsupported(format, true);
         return false;
     }
 }
 
-// Every format but the project and model files names the mesh through the user, who is offered
-// "mesh"; those two keep the name stored in the file.
+// Every format but the project and model files and the packages names the mesh through the user,
+// who is offered "mesh"; those keep the name their reader gives it.
 bool NameMesh(int format, CMesh& temporary, CPrompter& prompter) {
-    if ((format == MODEL_KVR || format == MODEL_SCM) && !temporary.MeshName().empty()) {
+    const bool named =
+        format == MODEL_KVR || format == MODEL_SCM || format == MODEL_U || format == MODEL_UMS;
+    if (named && !temporary.MeshName().empty()) {
         return true;
     }
     std::optional<std::string> name =

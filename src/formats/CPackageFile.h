@@ -97,6 +97,8 @@ struct PackageSequence {
 class CPackageFile : public CScmFile {
 public:
     static constexpr std::uint32_t TAG = 0x9E2A83C1u;
+    // Error() after the user cancelled the model choice.
+    static constexpr const char* NO_MODEL_CHOSEN = "no model was chosen";
 
     // The reader of signed compact indices, 1 to 5 bytes (up to 35 bits of magnitude); used says
     // how many bytes it took. A read past the end sets HitEnd.

@@ -259,7 +259,7 @@ bool CPackageFile::ChooseModel(CPrompter* prompter, int& object) {
         request.names = names;
         const NameListAnswer answer = prompter->ChooseName(request);
         if (answer.code != PROMPT_OK) {
-            return Fail("no model was chosen");
+            return Fail(NO_MODEL_CHOSEN);
         }
         const bool listed = answer.index >= 0 && answer.index < count;
         name = listed ? names[static_cast<std::size_t>(answer.index)] : answer.text;

@@ -35,7 +35,7 @@ TEST_F(EventCommandsTest, BothLoadCommandsSayWhatTheyOpenedOrWhyNot) {
         EXPECT_EQ(m_status.m_text, "Could not read 'notes.kvr': the file is not an SCM model");
         Load(command, Write("rune.ums", ""));
         EXPECT_EQ(m_status.m_text,
-                  "Could not read 'rune.ums': Unreal and Rune packages cannot be read yet");
+                  "Could not read 'rune.ums': the file is not an Unreal or Rune package");
         EXPECT_EQ(Events(), (Names{"None", "walk", "run"}));
 
         // A cancelled dialog says nothing and keeps the library.

@@ -98,7 +98,7 @@ TEST_F(AnimationDispatch, TheDialogOffersTheFilterAndTheChosenFileIsRead) {
     const PromptRecord& dialog = m_prompter.Questions().front();
     EXPECT_EQ(dialog.kind, "AskOpenFile");
     EXPECT_EQ(dialog.extra,
-              "All supported files|*.bvh;*.obj;*.kvr;*.scm|" + BuildAnimationFilter());
+              "All supported files|*.bvh;*.obj;*.kvr;*.scm;*.u;*.ums|" + BuildAnimationFilter());
     EXPECT_EQ(animation->FrameCount(), 3);
 }
 
@@ -232,7 +232,7 @@ TEST_F(AnimationDispatch, ACancelledSkeletonDialogChangesNothing) {
     ASSERT_EQ(m_prompter.Questions().size(), 1u);
     // The dialog opens on the types that give a skeleton.
     EXPECT_EQ(m_prompter.Questions()[0].extra,
-              "All supported files|*.bvh;*.kvr;*.scm|" + BuildAnimationFilter());
+              "All supported files|*.bvh;*.kvr;*.scm;*.u;*.ums|" + BuildAnimationFilter());
     EXPECT_EQ(holder->Skeleton().UsedJoints(), 3);
 }
 

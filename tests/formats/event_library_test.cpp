@@ -8,6 +8,7 @@
 
 #include "CScriptedPrompter.h"
 #include "CTempFolderTest.h"
+#include "PackageFixtures.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -137,8 +138,8 @@ TEST_F(EventLibraryTest, ARefusedOrCancelledLoadKeepsTheLibrary) {
         {"short.scm", "SC", notModel},
         {"walk.bvh", "HIERARCHY\n", "the program does not read events from this kind of file"},
         {"walk", "walk\n", "the program does not read events from this kind of file"},
-        {"rune.ums", "", "Unreal and Rune packages cannot be read yet"},
-        {"engine.U", "", "Unreal and Rune packages cannot be read yet"},
+        {"rune.ums", "", "the file is not an Unreal or Rune package"},
+        {"engine.U", "SC", "the file is not an Unreal or Rune package"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -185,6 +186,32 @@ TEST_F(EventLibraryTest, AModelFileThatFailsAfterItsHeaderLeavesWhatItGave) {
     }
 }
 
+// A package's events are those of the SkelModel the user names, after "None", each once; a
+// cancelled choice or a package without a SkelModel keeps the library.
+TEST_F(EventLibraryTest, PackagesGiveTheEventsOfTheChosenModel) {
+    using namespace package_fixtures;
+    const std::string both =
+        Write("both.ums", Text(BuildSkelPackage({{"hero", Hero()}, {"villain", Villain()}})));
+    LoadLines("walk\n");
+    EventLoadFailure failure;
+    m_prompter.QueueCancel();
+    EXPECT_FALSE(m_library.LoadEventLibrary(both, failure));
+    EXPECT_TRUE(failure.Cancelled());
+    EXPECT_EQ(m_library.Names(), (Names{"None", "walk"}));
+    EXPECT_EQ(m_prompter.Questions().back().caption, "Type or select name of model to load");
+
+    PackageSpec noModel;
+    noModel.objects = {{"wall", "Texture", {1}}};
+    EXPECT_FALSE(
+        m_library.LoadEventLibrary(Write("walls.u", Text(BuildPackage(noModel))), failure));
+    EXPECT_EQ(failure.reason, "the package holds no SkelModel");
+    EXPECT_EQ(m_library.Names(), (Names{"None", "walk"}));
+
+    m_prompter.QueueIndex(0);
+    ASSERT_TRUE(m_library.LoadEventLibrary(both, failure)) << failure.reason;
+    EXPECT_EQ(m_library.Names(), (Names{"None", "step", "stomp", "jump"}));
+}
+
 TEST_F(EventLibraryTest, TheOpenDialogOffersTheReadableFilesFirst) {
     EventLoadFailure failure;
     EXPECT_FALSE(m_library.LoadEventLibrary("", failure));
@@ -192,7 +219,7 @@ TEST_F(EventLibraryTest, TheOpenDialogOffersTheReadableFilesFirst) {
     ASSERT_EQ(m_prompter.Questions().size(), 1u);
     EXPECT_EQ(m_prompter.Questions()[0].kind, "AskOpenFile");
     EXPECT_EQ(m_prompter.Questions()[0].extra,
-              "All supported files|*.kvr;*.scm;*.txt|Quorvane (*.kvr)|*.kvr|"
+              "All supported files|*.kvr;*.scm;*.txt;*.u;*.ums|Quorvane (*.kvr)|*.kvr|"
               "Rune Models (*.scm)|*.scm|Text Files (*.txt)|*.txt|Unreal Packages (*.u)|*.u|"
               "Rune Packages (*.ums)|*.ums|All Files (*.*)|*.*||");
 

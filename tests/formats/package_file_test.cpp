@@ -16,10 +16,6 @@ namespace {
 using namespace package_fixtures;
 using Names = std::vector<std::string>;
 
-std::string Text(const Bytes& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
-
 // Two SkelModels, a Texture, a Palette and an object of a class the program does not read.
 PackageSpec MixedPackage() {
     PackageSpec spec;

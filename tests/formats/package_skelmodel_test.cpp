@@ -21,77 +21,6 @@ namespace {
 using namespace package_fixtures;
 using Names = std::vector<std::string>;
 
-JointTransform At(float x, float y, float z, float rotationZ = 0.0f) {
-    JointTransform transform;
-    transform.m_position = {x, y, z};
-    transform.m_rotation = {0.0f, 0.0f, rotationZ};
-    return transform;
-}
-
-SkelJoint Joint(const std::string& name, std::int32_t parent, std::int32_t child,
-                std::uint32_t group = 0, std::uint32_t attributes = 0) {
-    SkelJoint joint;
-    joint.name = name;
-    joint.parent = parent;
-    joint.children[0] = child;
-    joint.group = group;
-    joint.attributes = attributes;
-    return joint;
-}
-
-SkelSequence Sequence(const std::string& name, std::vector<std::pair<float, std::string>> events,
-                      float rate, std::vector<std::vector<JointTransform>> frames) {
-    SkelSequence sequence;
-    sequence.name = name;
-    sequence.events = std::move(events);
-    sequence.rate = rate;
-    sequence.frames = std::move(frames);
-    return sequence;
-}
-
-// Mesh 0: four vertices (one of each weight case), two triangles, one collapse record, group 3
-// textured "skinA", group 5 "skinB". Mesh 1: one triangle.
-SkelMesh HeroMesh() {
-    SkelMesh mesh;
-    mesh.vertices = {{{1, 2, 3}, 1, 2, 1.0f},
-                     {{4, 5, 6}, 1, 2, 0.25f},
-                     {{1, 0, 0}, 2, 0, 1.5f},
-                     {{7, 8, 9}, 0, 2, -0.5f}};
-    mesh.triangles = {{{0, 1, 2}, {10, 20, 30, 40, 50, 60}, 3}, {{1, 2, 3}, {}, 200}};
-    mesh.lodCount = 1;
-    mesh.lodRecords = LodRecord(3, 2, {1});
-    mesh.groups[3] = {7, "skinA"};
-    mesh.groups[5] = {0, "skinB"};
-    return mesh;
-}
-
-SkelModelSpec Hero() {
-    SkelModelSpec model;
-    SkelMesh second;
-    second.vertices = {{{0, 0, 0}, 0, 0, 1.0f}, {{1, 0, 0}, 0, 0, 1.0f}, {{0, 1, 0}, 0, 0, 1.0f}};
-    second.triangles = {{{0, 1, 2}, {}, 0}};
-    model.meshes = {HeroMesh(), second};
-    model.joints = {Joint("pelvis", -1, 1, 4, 0x11), Joint("spine", 0, 2, 5, 0x22),
-                    Joint("head", 1, -1, 6, 0x33)};
-    const std::vector<JointTransform> rest = {At(0, 0, 2), At(1, 0, 0), At(0, 1, 0)};
-    const std::vector<JointTransform> turned = {At(0, 0, 2), At(1, 0, 0, 90), At(0, 1, 0)};
-    model.sequences = {
-        Sequence("walk", {{0.5f, "step"}, {0.9f, "stomp"}}, 15.0f, {rest, turned, rest}),
-        Sequence("run", {{0.1f, "step"}, {0.6f, "jump"}}, 24.0f,
-                 {{At(2, 0, 4), rest[1], rest[2]}, rest})};
-    return model;
-}
-
-SkelModelSpec Villain() {
-    SkelModelSpec model;
-    SkelMesh mesh;
-    mesh.vertices = {{{0, 0, 0}, 0, 0, 1.0f}};
-    model.meshes = {mesh};
-    model.joints = {Joint("root", -1, -1)};
-    model.sequences = {Sequence("idle", {}, 10.0f, {{At(0, 0, 0)}})};
-    return model;
-}
-
 class PackageSkelModelTest : public CTempFolderTest {
 protected:
     // Opens a package of the given models; hero is export 1, a second model export 2.
@@ -99,7 +28,6 @@ protected:
               const std::vector<std::pair<std::string, SkelModelSpec>>& models) {
         ASSERT_TRUE(file.OpenBinaryRead(Write("p.ums", Text(BuildSkelPackage(models)))));
     }
-    static std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 };
 
 TEST_F(PackageSkelModelTest, TheModelListIsAskedOnlyWhenThereAreSeveral) {
