@@ -50,7 +50,9 @@ private:
     int FindSequence(const std::vector<std::string>& names) const {
         const int count = static_cast<int>(names.size());
         for (int i = 0; i < count; ++i) {
-            if (names[static_cast<std::size_t>(i)] == m_sequence) {
+            // Frame names "<sequence>_001" on make sequence names that end in "_".
+            const std::string& name = names[static_cast<std::size_t>(i)];
+            if (name == m_sequence || name == m_sequence + "_") {
                 return i;
             }
         }

@@ -1,5 +1,8 @@
 #include "cli/CCliPrompter.h"
 
+#include "formats/CPackageFile.h"
+
+#include <algorithm>
 #include <ostream>
 
 void CCliPrompter::MessageOk(const std::string& text) {
@@ -49,7 +52,23 @@ NameListAnswer CCliPrompter::ChooseFromList(const std::vector<std::string>& name
     return answer;
 }
 
+// A package's SkelModel is --object K, the first without it.
+NameListAnswer CCliPrompter::ChooseModel(const std::vector<std::string>& names) {
+    NameListAnswer answer;
+    const int wanted = std::max(m_answers.object, 0);
+    m_objectChoseModel = m_answers.object >= 0;
+    if (wanted < static_cast<int>(names.size())) {
+        answer.code = PROMPT_OK;
+        answer.index = wanted;
+        answer.text = names[static_cast<std::size_t>(wanted)];
+    }
+    return answer;
+}
+
 NameListAnswer CCliPrompter::ChooseName(const NameListRequest& request) {
+    if (request.caption == CPackageFile::MODEL_PROMPT) {
+        return ChooseModel(request.names);
+    }
     return ChooseFromList(request.names);
 }
 
@@ -60,7 +79,7 @@ NameListAnswer CCliPrompter::ChooseImage(const ImageListRequest& request) {
 // The frame tree numbers its frames by their position in the list, so --object K is frame K.
 FrameTreeAnswer CCliPrompter::ChooseFrame(const FrameTreeRequest& request) {
     FrameTreeAnswer answer;
-    int wanted = m_answers.object >= 0 ? m_answers.object : m_answers.frame;
+    int wanted = m_answers.object >= 0 && !m_objectChoseModel ? m_answers.object : m_answers.frame;
     if (wanted >= 0 && wanted < static_cast<int>(request.names.size())) {
         answer.code = PROMPT_OK;
         answer.data = wanted;

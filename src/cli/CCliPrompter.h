@@ -7,7 +7,8 @@
 #include <iosfwd>
 
 struct CliAnswers {
-    int object = -1;      // --object K: the frame to import when a file holds several
+    int object = -1;      // --object K: the frame to import when a file holds several, or a
+                          // package's SkelModel (counted from 0 in the package's list)
     bool loadAll = false; // --all
     std::string meshName = "mesh";
     int frame = 0;      // --frame K: for frame and list choosers
@@ -42,7 +43,10 @@ public:
 
 private:
     NameListAnswer ChooseFromList(const std::vector<std::string>& names) const;
+    NameListAnswer ChooseModel(const std::vector<std::string>& names);
 
     CliAnswers m_answers;
     std::ostream& m_err;
+    // Once --object chose a package's SkelModel it no longer chooses frames.
+    bool m_objectChoseModel = false;
 };

@@ -97,6 +97,8 @@ struct PackageSequence {
 class CPackageFile : public CScmFile {
 public:
     static constexpr std::uint32_t TAG = 0x9E2A83C1u;
+    // The question of GetDefaultObject when the package holds several SkelModels.
+    static constexpr const char* MODEL_PROMPT = "Type or select name of model to load";
     // Error() after the user cancelled the model choice.
     static constexpr const char* NO_MODEL_CHOSEN = "no model was chosen";
 

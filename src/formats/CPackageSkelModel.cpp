@@ -23,7 +23,6 @@ constexpr std::uint64_t SEQUENCE_MIN_BYTES = 1 + 1 + 4 + 4 + 1 + 4 + 1;
 constexpr std::uint64_t EVENT_MIN_BYTES = 4 + 1;
 // A sequence name is kept in the field of an SCM animation name.
 constexpr std::size_t SEQUENCE_NAME_FIELD = SCM_NAME_WIDTH;
-constexpr const char* MODEL_PROMPT = "Type or select name of model to load";
 
 } // namespace
 
