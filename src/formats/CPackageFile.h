@@ -18,6 +18,7 @@
 #include <vector>
 
 class CAnimation;
+struct BitmapDescription;
 class CKvrTexture;
 class CMesh;
 class CPrompter;
@@ -129,6 +130,20 @@ public:
     // The exports of class Texture.
     bool ListPackageTextures(int& count, std::vector<std::string>& names);
 
+    // Textures and their palettes (CPackageTexture.cpp).
+    //
+    // Walks the property list at the position up to its "None", leaving the position after it.
+    // palette receives the raw object reference a property "Palette" holds (0 when none does).
+    // False, with the reason, for a list that names a name outside the table, gives a value that
+    // passes the end of the file, or ends early.
+    bool ScanProperties(std::int64_t& palette);
+    // Export exportNumber (1-based) as an 8-bit image of its pixels with the colours of the
+    // Palette export its properties name, top row first, named after the export; the scene
+    // texture is not created. A palette of more than 256 colours keeps the first 256. False,
+    // the texture empty and the reason given, for no palette or one in another package, a side
+    // outside 1 .. 4096, fewer pixel bytes than the sides need, or a file that ends early.
+    bool ReadPackageTexture(CKvrTexture& texture, int exportNumber);
+
 private:
     bool LoadHeader();
     bool LoadNames();
@@ -137,6 +152,13 @@ private:
     void DetectClasses();
     bool ReadNameIndex(int& index, const char* what);
     PackageReference ReadReference();
+
+    // Textures and their palettes (CPackageTexture.cpp).
+    bool SkipPropertyValue(int name, std::uint8_t info, std::int64_t& palette);
+    bool ReadPropertySize(std::uint8_t info, std::uint32_t& size);
+    bool SkipArrayIndex();
+    bool ReadTexturePixels(int exportNumber, BitmapDescription& description, std::int64_t& palette);
+    bool ReadPaletteColours(std::int64_t palette, std::vector<std::uint8_t>& colourTable);
 
     bool m_tablesLoaded = false;
     PackageHeader m_header;
