@@ -141,7 +141,8 @@ public:
     // Palette export its properties name, top row first, named after the export; the scene
     // texture is not created. A palette of more than 256 colours keeps the first 256. False,
     // the texture empty and the reason given, for no palette or one in another package, a side
-    // outside 1 .. 4096, fewer pixel bytes than the sides need, or a file that ends early.
+    // outside 1 .. 4096, fewer pixel bytes than the sides need, or data of either object that
+    // runs past its size in the export table.
     bool ReadPackageTexture(CKvrTexture& texture, int exportNumber);
 
 private:
@@ -159,6 +160,8 @@ private:
     bool SkipArrayIndex();
     bool ReadTexturePixels(int exportNumber, BitmapDescription& description, std::int64_t& palette);
     bool ReadPaletteColours(std::int64_t palette, std::vector<std::uint8_t>& colourTable);
+    // Where the data of export (1-based, in the table) ends.
+    std::int64_t ObjectEnd(int exportNumber) const;
 
     bool m_tablesLoaded = false;
     PackageHeader m_header;

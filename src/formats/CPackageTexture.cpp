@@ -24,7 +24,20 @@ constexpr std::uint32_t MIPMAP_POSITION_VERSION = 63;
 constexpr std::uint64_t TEXTURE_SIZE_BYTES = 8;
 constexpr std::uint64_t PALETTE_ENTRY_BYTES = 4;
 
+// Whether bytes more lie between the position and end, the end of the object being read. An
+// object is read only from its own data: bytes past it belong to another object or the tables,
+// and taken for this one's they would make a texture of whatever follows.
+bool FitsObject(const CPackageFile& file, std::int64_t end, std::uint64_t bytes) {
+    const std::int64_t position = file.GetPosition();
+    return position <= end && bytes <= static_cast<std::uint64_t>(end - position);
+}
+
 } // namespace
+
+std::int64_t CPackageFile::ObjectEnd(int exportNumber) const {
+    const PackageExport& entry = m_exports[std::size_t(exportNumber - 1)];
+    return entry.offset + entry.size;
+}
 
 bool CPackageFile::ReadPropertySize(std::uint8_t info, std::uint32_t& size) {
     switch (info & PROPERTY_SIZE) {
@@ -124,13 +137,18 @@ bool CPackageFile::ScanProperties(std::int64_t& palette) {
 }
 
 // The texture's first mipmap: the pixels are checked against the sides that follow them before
-// any of them is taken, and only width × height of them are kept.
+// any of them is taken, and only width × height of them are kept. Everything read lies in the
+// texture's own data.
 bool CPackageFile::ReadTexturePixels(int exportNumber, BitmapDescription& description,
                                      std::int64_t& palette) {
     if (!SeekExport(exportNumber) || !ScanProperties(palette)) {
         return false;
     }
     const std::string name = ExportName(exportNumber);
+    const std::int64_t end = ObjectEnd(exportNumber);
+    if (!FitsObject(*this, end, 0)) {
+        return Fail("the properties of texture '" + name + "' run past its data");
+    }
     if (palette == 0) {
         return Fail("texture '" + name + "' names no palette");
     }
@@ -146,8 +164,9 @@ bool CPackageFile::ReadTexturePixels(int exportNumber, BitmapDescription& descri
         ReadUInt32(); // where the next mipmap starts
     }
     const std::int64_t bytes = ReadCompactIndex();
-    if (HitEnd() || bytes < 0 || !Need(static_cast<std::uint64_t>(bytes) + TEXTURE_SIZE_BYTES)) {
-        return Fail("the file ends inside texture '" + name + "'");
+    if (HitEnd() || bytes < 0 ||
+        !FitsObject(*this, end, static_cast<std::uint64_t>(bytes) + TEXTURE_SIZE_BYTES)) {
+        return Fail("texture '" + name + "' runs past its data");
     }
     const std::int64_t pixels = GetPosition();
     Seek(pixels + bytes);
@@ -177,13 +196,15 @@ bool CPackageFile::ReadTexturePixels(int exportNumber, BitmapDescription& descri
 bool CPackageFile::ReadPaletteColours(std::int64_t palette,
                                       std::vector<std::uint8_t>& colourTable) {
     std::int64_t unused = 0;
-    if (!SeekExport(static_cast<int>(palette)) || !ScanProperties(unused)) {
+    const int exportNumber = static_cast<int>(palette);
+    if (!SeekExport(exportNumber) || !ScanProperties(unused)) {
         return false;
     }
     const std::int64_t colours = ReadCompactIndex();
     if (HitEnd() || colours < 0 ||
-        !Need(static_cast<std::uint64_t>(colours) * PALETTE_ENTRY_BYTES)) {
-        return Fail("the file ends inside palette '" + ExportName(static_cast<int>(palette)) + "'");
+        !FitsObject(*this, ObjectEnd(exportNumber),
+                    static_cast<std::uint64_t>(colours) * PALETTE_ENTRY_BYTES)) {
+        return Fail("palette '" + ExportName(exportNumber) + "' runs past its data");
     }
     // Colours past the 256 an 8-bit image can index are left unread.
     colourTable.assign(std::size_t(4 * TEXTURE_COLOURS), 0);

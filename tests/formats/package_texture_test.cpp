@@ -202,11 +202,11 @@ TEST_F(PackageTextureTest, WhatMakesNoWholeImageIsRefusedWithAReason) {
              std::copy(huge.begin(), huge.end(), package.begin() + 36 + 9);
              return package;
          }(),
-         "ends inside texture 'wall'"},
+         "texture 'wall' runs past its data"},
         {"a colour count past the end",
          WithPaletteData(Joined({0x00}, Joined(CompactIndex(1 << 30), Bytes(8, 1)))),
-         "ends inside palette 'wallPal'"},
-        {"a negative colour count", WithPaletteData({0x00, 0x81}), "ends inside palette"},
+         "palette 'wallPal' runs past its data"},
+        {"a negative colour count", WithPaletteData({0x00, 0x81}), "runs past its data"},
     };
     for (const auto& c : cases) {
         CKvrTexture texture;
@@ -244,6 +244,24 @@ TEST_F(PackageTextureTest, MorePixelBytesThanTheSidesNeedKeepTheFirstRows) {
     ASSERT_TRUE(ReadWall(BuildPackage(spec), texture, reason)) << reason;
     EXPECT_EQ(texture_fixtures::Colours(texture.GetImage()),
               (std::vector<std::uint32_t>{WallColour(1), WallColour(2)}));
+}
+
+// With the tables whole and an object's data cut short, what follows the cut belongs to the next
+// object or the tables: taken for the texture's, it would read as another image.
+TEST_F(PackageTextureTest, ATextureOrPaletteCutInsideItsOwnDataIsRefused) {
+    const PackageSpec whole = WallTexturePackage();
+    for (std::size_t object : {0u, 1u}) {
+        for (std::size_t cut = 0; cut < whole.objects[object].data.size(); ++cut) {
+            SCOPED_TRACE(whole.objects[object].name + " cut to " + std::to_string(cut));
+            PackageSpec spec = whole;
+            spec.objects[object].data.resize(cut);
+            CKvrTexture texture;
+            std::string reason;
+            EXPECT_FALSE(ReadWall(BuildPackage(spec), texture, reason));
+            EXPECT_FALSE(reason.empty());
+            EXPECT_TRUE(texture.GetImage().IsEmpty());
+        }
+    }
 }
 
 } // namespace

@@ -223,6 +223,35 @@ inline PackageSpec WallFloorBrokenPackage() {
     return spec;
 }
 
+// A Texture "tiles" of 4 × 4 pixels 0 to 15 whose property list holds a property of each form
+// (sized, struct, boolean, array), and its Palette "tilesPal" of 300 colours, colour i being
+// (i, i / 256, 7), which names a property of its own.
+inline PackageSpec PropertyFormsPackage() {
+    PackageSpec spec;
+    spec.objects = {{"tiles", "Texture", {}}, {"tilesPal", "Palette", {}}};
+    spec.extraNames = {"USize", "Tint", "Color", "bMasked", "Frames"};
+    Bytes properties = Property(spec, "USize", 0x22, {4, 0, 0, 0});
+    Append(properties, Property(spec, "Tint", 0x2A,
+                                Joined(CompactIndex(NameIndex(spec, "Color")), {1, 2, 3, 4})));
+    Append(properties, Property(spec, "bMasked", 0x83, {}));
+    Append(properties, Property(spec, "Frames", 0x85, {0x81, 0x00, 9}));
+    Append(properties, Property(spec, "Tint", 0x5D, {3, 1, 2, 3}));
+    Append(properties, PaletteProperty(spec, ExportOf(spec, "tilesPal")));
+    Append(properties, EndOfProperties(spec));
+    Bytes pixels;
+    for (std::uint8_t i = 0; i < 16; ++i) {
+        pixels.push_back(i);
+    }
+    spec.objects[0].data = TextureData(properties, spec.version, pixels, 4, 4);
+    std::vector<Colour> colours;
+    for (int i = 0; i < 300; ++i) {
+        colours.push_back({std::uint8_t(i), std::uint8_t(i / 256), 7, 255});
+    }
+    spec.objects[1].data =
+        PaletteData(Joined(Property(spec, "USize", 0x02, {1}), EndOfProperties(spec)), colours);
+    return spec;
+}
+
 inline Bytes BuildPackage(const PackageSpec& spec) {
     const std::vector<std::string> names = PackageNames(spec);
     const std::vector<std::string> classes = PackageClasses(spec);
