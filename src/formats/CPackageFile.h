@@ -140,9 +140,9 @@ public:
     // Export exportNumber (1-based) as an 8-bit image of its pixels with the colours of the
     // Palette export its properties name, top row first, named after the export; the scene
     // texture is not created. A palette of more than 256 colours keeps the first 256. False,
-    // the texture empty and the reason given, for no palette or one in another package, a side
-    // outside 1 .. 4096, fewer pixel bytes than the sides need, or data of either object that
-    // runs past its size in the export table.
+    // the texture empty and the reason given, for no palette, one in another package or one
+    // that is no Palette export, a side outside 1 .. 4096, fewer pixel bytes than the sides need,
+    // or data of either object that runs past its size in the export table.
     bool ReadPackageTexture(CKvrTexture& texture, int exportNumber);
 
 private:

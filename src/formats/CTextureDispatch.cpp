@@ -88,7 +88,7 @@ bool LoadPackageTexture(CKvrTexture& texture, const std::string& path, CPrompter
     return LoadFromPackage(texture, file, std::nullopt, prompter, reason);
 }
 
-// The names the user picks from: the entry chosen, or the text typed when it matches none.
+// The name the user picked: the entry chosen, or the text typed when it matches none.
 std::string ChosenName(const NameListAnswer& answer, const std::vector<std::string>& names) {
     if (answer.index >= 0 && answer.index < int(names.size())) {
         return names[std::size_t(answer.index)];
