@@ -19,6 +19,7 @@
 #include <vector>
 
 class CAnimation;
+struct BitmapDescription;
 class CKvrTexture;
 class CMesh;
 class CPrompter;
@@ -181,6 +182,21 @@ public:
     bool ReadPackageFrames(CAnimation& animation, bool skeletonGiven, int model, int sequence,
                            int frame);
 
+    // Textures and their palettes (CPackageTexture.cpp).
+    //
+    // Walks the property list at the position up to its "None", leaving the position after it.
+    // palette receives the raw object reference a property "Palette" holds (0 when none does).
+    // False, with the reason, for a list that names a name outside the table, gives a value that
+    // passes the end of the file, or ends early.
+    bool ScanProperties(std::int64_t& palette);
+    // Export exportNumber (1-based) as an 8-bit image of its pixels with the colours of the
+    // Palette export its properties name, top row first, named after the export; the scene
+    // texture is not created. A palette of more than 256 colours keeps the first 256. False,
+    // the texture empty and the reason given, for no palette, one in another package or one
+    // that is no Palette export, a side outside 1 .. 4096, fewer pixel bytes than the sides need,
+    // or data of either object that runs past its size in the export table.
+    bool ReadPackageTexture(CKvrTexture& texture, int exportNumber);
+
 protected:
     // The frames of the model last chosen (the first SkelModel before any choice).
     void ScanObjects() override;
@@ -241,6 +257,15 @@ private:
     void DetectClasses();
     bool ReadNameIndex(int& index, const char* what);
     PackageReference ReadReference();
+
+    // Textures and their palettes (CPackageTexture.cpp).
+    bool SkipPropertyValue(int name, std::uint8_t info, std::int64_t& palette);
+    bool ReadPropertySize(std::uint8_t info, std::uint32_t& size);
+    bool SkipArrayIndex();
+    bool ReadTexturePixels(int exportNumber, BitmapDescription& description, std::int64_t& palette);
+    bool ReadPaletteColours(std::int64_t palette, std::vector<std::uint8_t>& colourTable);
+    // Where the data of export (1-based, in the table) ends.
+    std::int64_t ObjectEnd(int exportNumber) const;
 
     bool m_tablesLoaded = false;
     PackageHeader m_header;

@@ -1,5 +1,6 @@
 #include "formats/CTextureDispatch.h"
 
+#include "formats/CPackageFile.h"
 #include "formats/CScmFile.h"
 #include "formats/ScmMeshChoice.h"
 #include "platform/CPrompter.h"
@@ -19,23 +20,23 @@ const std::array<TextureFormat, TEXTURE_FORMAT_COUNT> TEXTURE_FORMATS = {{
     {".kvr", "Quorvane (*.kvr)", true},
     {".scm", "Rune Models (*.scm)", true},
     {".tga", "Targa Images (*.tga)", true},
-    {".u", "Unreal Packages (*.u)", false},
-    {".ums", "Rune Packages (*.ums)", false},
-    {".utx", "Unreal Textures (*.utx)", false},
+    {".u", "Unreal Packages (*.u)", true},
+    {".ums", "Rune Packages (*.ums)", true},
+    {".utx", "Unreal Textures (*.utx)", true},
 }};
 
 const std::array<TextureFormat, IMPORT_FORMAT_COUNT> TEXTURE_IMPORT_FORMATS = {{
     {".kvr", "Quorvane (*.kvr)", true},
     {".scm", "Rune Models (*.scm)", true},
-    {".u", "Unreal Packages (*.u)", false},
+    {".u", "Unreal Packages (*.u)", true},
     {".ums", "Rune Packages (*.ums)", false},
-    {".utx", "Unreal Textures (*.utx)", false},
+    {".utx", "Unreal Textures (*.utx)", true},
     {".x", "DirectX Files (*.x)", false},
 }};
 
 namespace {
 
-constexpr const char* PACKAGES_UNREAD = "Unreal and Rune packages cannot be read yet";
+constexpr const char* MODEL_PACKAGES_UNREAD = "Rune model packages' textures cannot be read yet";
 
 template <std::size_t N>
 std::optional<std::string> ChoosePath(const std::string& path, CPrompter& prompter,
@@ -75,6 +76,59 @@ bool LoadModelFileTexture(CKvrTexture& texture, const std::string& path, CPrompt
         return false;
     }
     return LoadFromModelFile(texture, file, std::nullopt, prompter, reason);
+}
+
+bool LoadPackageTexture(CKvrTexture& texture, const std::string& path, CPrompter& prompter,
+                        std::string& reason) {
+    CPackageFile file;
+    if (!file.OpenBinaryRead(path)) {
+        reason = "the file could not be opened";
+        return false;
+    }
+    return LoadFromPackage(texture, file, std::nullopt, prompter, reason);
+}
+
+// The name the user picked: the entry chosen, or the text typed when it matches none.
+std::string ChosenName(const NameListAnswer& answer, const std::vector<std::string>& names) {
+    if (answer.index >= 0 && answer.index < int(names.size())) {
+        return names[std::size_t(answer.index)];
+    }
+    return answer.text;
+}
+
+// The export of the texture LoadFromPackage reads; 0 when there is none (reason set) or the
+// pick was cancelled (reason empty).
+int ChoosePackageTexture(CPackageFile& file, const std::vector<std::string>& names,
+                         const std::optional<std::string>& name, CPrompter& prompter,
+                         std::string& reason) {
+    std::string chosen;
+    if (name) {
+        chosen = *name;
+    } else if (names.size() < 2) {
+        if (names.empty()) {
+            reason = "the file holds no texture";
+            return 0;
+        }
+        chosen = names[0];
+    } else {
+        ImageListRequest request;
+        request.names = names;
+        NameListAnswer answer = RunImageChooser(prompter, request, [&](int index) {
+            CKvrTexture preview;
+            const int exportNumber = file.FindExport(names[std::size_t(index)], PACKAGE_TEXTURE);
+            return file.ReadPackageTexture(preview, exportNumber) ? PreviewOf(preview)
+                                                                  : std::nullopt;
+        });
+        if (answer.code != PROMPT_OK) {
+            return 0;
+        }
+        chosen = ChosenName(answer, names);
+    }
+    const int exportNumber = file.FindExport(chosen, PACKAGE_TEXTURE);
+    if (exportNumber == 0) {
+        reason = "the file has no texture '" + chosen + "'";
+    }
+    return exportNumber;
 }
 
 // The position of the texture LoadFromModelFile reads; -1 when there is none (reason set) or
@@ -150,7 +204,8 @@ std::optional<std::string> LoadImageFile(CKvrTexture& texture, const std::string
     case TEXTURE_U:
     case TEXTURE_UMS:
     case TEXTURE_UTX:
-        return Refuse(reason, PACKAGES_UNREAD);
+        loaded = LoadPackageTexture(texture, *chosen, prompter, reason);
+        break;
     default:
         return Refuse(reason, "the program does not read textures from this kind of file");
     }
@@ -182,6 +237,32 @@ bool LoadFromModelFile(CKvrTexture& texture, CScmFile& file, const std::optional
         return false;
     }
     if (!texture.CreateNamed(names[std::size_t(index)])) {
+        reason = "there is not enough memory for the image";
+        return false;
+    }
+    return true;
+}
+
+bool LoadFromPackage(CKvrTexture& texture, CPackageFile& file,
+                     const std::optional<std::string>& name, CPrompter& prompter,
+                     std::string& reason) {
+    reason.clear();
+    texture.Release();
+    int count = 0;
+    std::vector<std::string> names;
+    if (!file.ListPackageTextures(count, names)) {
+        reason = file.Error();
+        return false;
+    }
+    const int exportNumber = ChoosePackageTexture(file, names, name, prompter, reason);
+    if (exportNumber == 0) {
+        return false;
+    }
+    if (!file.ReadPackageTexture(texture, exportNumber)) {
+        reason = file.Error();
+        return false;
+    }
+    if (!texture.CreateNamed(file.ExportName(exportNumber))) {
         reason = "there is not enough memory for the image";
         return false;
     }
@@ -231,6 +312,39 @@ bool ImportModelFileTextures(CTextureLibrary& library, const std::string& path, 
     return true;
 }
 
+// Every texture of the package, each appended when it reads.
+bool ImportPackageTextures(CTextureLibrary& library, const std::string& path, CPrompter& prompter,
+                           TextureImportResult& result) {
+    CPackageFile file;
+    if (!file.OpenBinaryRead(path)) {
+        result.reason = "the file could not be opened";
+        return false;
+    }
+    std::vector<std::string> names;
+    if (!file.ListPackageTextures(result.offered, names)) {
+        result.reason = file.Error();
+        return false;
+    }
+    for (const std::string& name : names) {
+        auto texture = std::make_unique<CKvrTexture>();
+        std::string why;
+        if (LoadFromPackage(*texture, file, name, prompter, why)) {
+            library.Append(std::move(texture));
+            ++result.loaded;
+        } else if (result.reason.empty()) {
+            result.reason = why;
+        }
+    }
+    return true;
+}
+
+// The textures of a Rune model package are those of its chosen mesh's materials, which need the
+// package's model reader.
+bool ImportModelPackageTextures(TextureImportResult& result) {
+    result.reason = MODEL_PACKAGES_UNREAD;
+    return false;
+}
+
 } // namespace
 
 std::optional<std::string> ImportTextures(CTextureLibrary& library, const std::string& path,
@@ -249,9 +363,16 @@ std::optional<std::string> ImportTextures(CTextureLibrary& library, const std::s
         }
         return chosen;
     case IMPORT_U:
-    case IMPORT_UMS:
     case IMPORT_UTX:
-        return Refuse(result.reason, PACKAGES_UNREAD);
+        if (!ImportPackageTextures(library, *chosen, prompter, result)) {
+            return std::nullopt;
+        }
+        return chosen;
+    case IMPORT_UMS:
+        if (!ImportModelPackageTextures(result)) {
+            return std::nullopt;
+        }
+        return chosen;
     case IMPORT_X:
         return Refuse(result.reason, "DirectX files hold no textures the program can read");
     default:

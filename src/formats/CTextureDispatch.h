@@ -1,6 +1,7 @@
 #pragma once
-// Textures in by extension: single images (bitmaps, PCX, TGA, or one texture of a model file)
-// into a texture, and every texture of a model file's materials into the library. The tables
+// Textures in by extension: single images (bitmaps, PCX, TGA, or one texture of a model file or
+// package) into a texture, and every texture of a model file's materials or of a package into
+// the library. The tables
 // pick the reader and build the file dialogs' filters, so the two never disagree.
 
 #include <array>
@@ -10,6 +11,7 @@
 
 #include "textures/CKvrTexture.h"
 
+class CPackageFile;
 class CPrompter;
 class CScmFile;
 class CTextureLibrary;
@@ -55,6 +57,12 @@ std::optional<std::string> LoadImageFile(CKvrTexture& texture, const std::string
 bool LoadFromModelFile(CKvrTexture& texture, CScmFile& file, const std::optional<std::string>& name,
                        CPrompter& prompter, std::string& reason);
 
+// One Texture of an open package: the one of the given name, the only one, or the one the user
+// picks (with its Preview). False, the texture empty: cancelled (reason empty) or failed.
+bool LoadFromPackage(CKvrTexture& texture, CPackageFile& file,
+                     const std::optional<std::string>& name, CPrompter& prompter,
+                     std::string& reason);
+
 // Textures > "&Load...": LoadImageFile into a new texture, which joins the library
 // (CTextureLibrary::AddLoaded). The name, or none with failure as LoadImageFile.
 std::optional<std::string> LoadTexture(CTextureLibrary& library, const std::string& path,
@@ -69,8 +77,9 @@ struct TextureImportResult {
     std::string reason; // the file's refusal, or the first texture's; empty on a cancel
 };
 
-// File > Import > "&Textures...": every texture of the chosen mesh's materials of the file at
-// path (empty: the user picks one) is appended to the library; those that cannot be read are
-// skipped. The path, or none when the file was cancelled or could not be read.
+// File > Import > "&Textures...": every texture of the chosen mesh's materials of the model file
+// at path (empty: the user picks one), or every texture of the package, is appended to the
+// library; those that cannot be read are skipped. The path, or none when the file was cancelled or
+// could not be read.
 std::optional<std::string> ImportTextures(CTextureLibrary& library, const std::string& path,
                                           CPrompter& prompter, TextureImportResult& result);

@@ -5,6 +5,7 @@
 
 #include "CScriptedPrompter.h"
 #include "CTempFolderTest.h"
+#include "PackageFixtures.h"
 #include "ScmFixtures.h"
 #include "TextureFixtures.h"
 #include "textures/CTextureLibrary.h"
@@ -18,12 +19,32 @@
 namespace {
 
 using namespace texture_fixtures;
+using package_fixtures::BuildPackage;
+using package_fixtures::EndOfProperties;
+using package_fixtures::ExportOf;
+using package_fixtures::Joined;
+using package_fixtures::PackageSpec;
+using package_fixtures::PaletteData;
+using package_fixtures::PaletteProperty;
+using package_fixtures::TextureData;
 using Names = std::vector<std::string>;
 
-constexpr const char* PACKAGES_UNREAD = "Unreal and Rune packages cannot be read yet";
+constexpr const char* MODEL_PACKAGES_UNREAD = "Rune model packages' textures cannot be read yet";
+constexpr const char* NOT_A_PACKAGE = "the file is not an Unreal or Rune package";
 constexpr const char* UNKNOWN_KIND = "the program does not read textures from this kind of file";
 
 const std::string HERO = std::string(QUORVANE_TEST_FIXTURES) + "/hero.kvr";
+
+// A package of one Texture of two pixels of the palette's only colour.
+Bytes OneColourPackage(const std::string& name, const package_fixtures::Colour& colour) {
+    PackageSpec spec;
+    spec.objects = {{name, "Texture", {}}, {"pal", "Palette", {}}};
+    spec.objects[0].data =
+        TextureData(Joined(PaletteProperty(spec, ExportOf(spec, "pal")), EndOfProperties(spec)),
+                    spec.version, {0, 0}, 2, 1);
+    spec.objects[1].data = PaletteData(EndOfProperties(spec), {colour});
+    return BuildPackage(spec);
+}
 
 class TextureDispatchTest : public CTempFolderTest {
 protected:
@@ -41,6 +62,7 @@ TEST_F(TextureDispatchTest, ImagesLoadByTheirExtensionWhateverItsCase) {
     const Bytes tga = Tga24(2, 1, 0, 255, 0);
     // The PCX's index 7 is palette entry (7, 248, 3).
     const Bytes pcx = Join(Join(PcxHeader(2, 1, 1, 2), PcxRuns({7, 7})), PcxPalette());
+    const Bytes package = OneColourPackage("brick", {10, 11, 12, 255});
     const Case cases[] = {
         {"wall.BMP", Bmp24(2, 1, 0, 0, 255), "wall.BMP", 0x0000FF, {}},
         {"wall.tga", tga, "wall", 0x00FF00, {}},
@@ -48,9 +70,12 @@ TEST_F(TextureDispatchTest, ImagesLoadByTheirExtensionWhateverItsCase) {
         {"wall.pcx", pcx, "wall", 0x07F803, {}},
         {"wall", tga, std::nullopt, 0, UNKNOWN_KIND},
         {"wall.gif", tga, std::nullopt, 0, UNKNOWN_KIND},
-        {"wall.utx", tga, std::nullopt, 0, PACKAGES_UNREAD},
-        {"wall.UMS", tga, std::nullopt, 0, PACKAGES_UNREAD},
-        {"wall.u", tga, std::nullopt, 0, PACKAGES_UNREAD},
+        // A package's texture is named after its object, not after the file.
+        {"wall.utx", package, "brick", 0x0A0B0C, {}},
+        {"wall.UMS", package, "brick", 0x0A0B0C, {}},
+        {"wall.u", package, "brick", 0x0A0B0C, {}},
+        {"wall.utx", tga, std::nullopt, 0, NOT_A_PACKAGE},
+        {"empty.utx", BuildPackage(PackageSpec()), std::nullopt, 0, "the file holds no texture"},
         {"tga.bmp", tga, std::nullopt, 0,
          "the file is not an uncompressed 8-bit or 24-bit Windows bitmap"},
     };
@@ -145,8 +170,9 @@ TEST_F(TextureDispatchTest, ImportsRefuseWhatHoldsNoReadableTextures) {
         std::string reason;
     };
     const Case cases[] = {
-        {"hero.utx", PACKAGES_UNREAD},
-        {"hero.UMS", PACKAGES_UNREAD},
+        {"hero.utx", NOT_A_PACKAGE},
+        {"hero.u", NOT_A_PACKAGE},
+        {"hero.UMS", MODEL_PACKAGES_UNREAD},
         {"hero.x", "DirectX files hold no textures the program can read"},
         {"hero.tga", UNKNOWN_KIND},
         {"hero", UNKNOWN_KIND},
@@ -172,6 +198,53 @@ TEST_F(TextureDispatchTest, ImportsRefuseWhatHoldsNoReadableTextures) {
     EXPECT_TRUE(result.path.empty());
     EXPECT_TRUE(result.reason.empty());
     EXPECT_EQ(m_prompter.Questions().back().kind, "AskOpenFile");
+}
+
+TEST_F(TextureDispatchTest, APackageGivesTheTextureChosenFromItsTexturesWithPreview) {
+    const std::string path =
+        Write("walls.utx", Text(BuildPackage(package_fixtures::WallFloorBrokenPackage())));
+    CKvrTexture texture;
+    TextureIoFailure failure;
+    ScriptedAnswer preview;
+    preview.code = PROMPT_PREVIEW;
+    preview.index = 1;
+    m_prompter.Queue(preview);
+    m_prompter.QueueIndex(1);
+    ASSERT_EQ(LoadImageFile(texture, path, m_prompter, failure), "floor") << failure.reason;
+    ASSERT_EQ(m_prompter.Questions().size(), 2u);
+    const PromptRecord& chooser = m_prompter.Questions()[0];
+    EXPECT_EQ(chooser.kind, "ChooseImage");
+    EXPECT_EQ(chooser.caption, "Type or select name of item to load:");
+    EXPECT_EQ(chooser.list, (Names{"wall", "floor", "broken"}));
+    EXPECT_EQ(m_prompter.Questions()[1].initial, 1);
+    EXPECT_EQ(m_prompter.Questions()[1].extra, "preview");
+    EXPECT_TRUE(texture.IsCreated());
+    EXPECT_EQ(Colours(texture.GetImage()), (std::vector<std::uint32_t>{0x0A0B0C, 0x141516}));
+
+    // The texture that cannot be read is refused once chosen; a cancel gives no reason.
+    m_prompter.QueueIndex(2);
+    EXPECT_FALSE(LoadImageFile(texture, path, m_prompter, failure));
+    EXPECT_EQ(failure.reason, "texture 'broken' names no palette");
+    EXPECT_TRUE(texture.GetImage().IsEmpty());
+    m_prompter.QueueCancel();
+    EXPECT_FALSE(LoadImageFile(texture, path, m_prompter, failure));
+    EXPECT_TRUE(failure.Cancelled());
+}
+
+TEST_F(TextureDispatchTest, PackageImportsAppendEveryTextureThatReads) {
+    const std::string path =
+        Write("walls.utx", Text(BuildPackage(package_fixtures::WallFloorBrokenPackage())));
+    CTextureLibrary library(m_prompter);
+    TextureImportResult result;
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(ImportTextures(library, path, m_prompter, result), path) << result.reason;
+        EXPECT_EQ(result.offered, 3);
+        EXPECT_EQ(result.loaded, 2);
+        EXPECT_EQ(result.reason, "texture 'broken' names no palette");
+    }
+    EXPECT_EQ(library.ListTextureNames(), (Names{"wall", "floor", "wall", "floor"}));
+    EXPECT_EQ(Colours(library.At(1)->GetImage()), (std::vector<std::uint32_t>{0x0A0B0C, 0x141516}));
+    EXPECT_TRUE(m_prompter.Questions().empty());
 }
 
 } // namespace

@@ -27,6 +27,11 @@ inline void Append(Bytes& out, const Bytes& more) {
     out.insert(out.end(), more.begin(), more.end());
 }
 
+inline Bytes Joined(Bytes a, const Bytes& b) {
+    Append(a, b);
+    return a;
+}
+
 inline void PutUInt32(Bytes& out, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) {
         out.push_back(static_cast<std::uint8_t>(value >> shift));
@@ -141,6 +146,118 @@ inline int ExportOf(const PackageSpec& spec, const std::string& name) {
         }
     }
     return 0;
+}
+
+// Property lists, Textures and Palettes. A property is its name's index, its info byte and what
+// follows that byte (struct name, size, array index, value), given as it is stored.
+inline Bytes Property(const PackageSpec& spec, const std::string& name, std::uint8_t info,
+                      const Bytes& rest) {
+    Bytes out = CompactIndex(NameIndex(spec, name));
+    out.push_back(info);
+    Append(out, rest);
+    return out;
+}
+
+// The object property "Palette" holding reference, its size code fitted to the reference.
+inline Bytes PaletteProperty(const PackageSpec& spec, std::int64_t reference) {
+    const Bytes value = CompactIndex(reference);
+    const std::uint8_t sizeCode = value.size() == 1 ? 0x00 : value.size() == 2 ? 0x10 : 0x20;
+    Bytes rest = value;
+    rest.resize(value.size() <= 2 ? value.size() : 4, 0);
+    return Property(spec, "Palette", static_cast<std::uint8_t>(0x05 | sizeCode), rest);
+}
+
+inline Bytes EndOfProperties(const PackageSpec& spec) {
+    return CompactIndex(NameIndex(spec, "None"));
+}
+
+// A Texture's data: the property list, one mipmap (the uint32 after its count only from version
+// 63 on), the pixel bytes and then the sides.
+inline Bytes TextureData(const Bytes& properties, std::uint32_t version, const Bytes& pixels,
+                         std::uint32_t width, std::uint32_t height) {
+    Bytes out = properties;
+    out.push_back(1);
+    if (version > 62) {
+        PutUInt32(out, 0);
+    }
+    Append(out, CompactIndex(static_cast<std::int64_t>(pixels.size())));
+    Append(out, pixels);
+    PutUInt32(out, width);
+    PutUInt32(out, height);
+    return out;
+}
+
+using Colour = std::array<std::uint8_t, 4>; // red, green, blue, alpha
+
+inline Bytes PaletteData(const Bytes& properties, const std::vector<Colour>& colours) {
+    Bytes out = properties;
+    Append(out, CompactIndex(static_cast<std::int64_t>(colours.size())));
+    for (const Colour& colour : colours) {
+        out.insert(out.end(), colour.begin(), colour.end());
+    }
+    return out;
+}
+
+// A package of the Texture "wall" (3 × 2 pixels 0 to 5, top row first) and its Palette
+// "wallPal" of six colours, colour i being (10 i, 10 i + 1, 10 i + 2), and the names "Palette"
+// and "None" the property lists use.
+inline PackageSpec WallTexturePackage(std::uint32_t version = 68) {
+    PackageSpec spec;
+    spec.version = version;
+    spec.objects = {{"wall", "Texture", {}}, {"wallPal", "Palette", {}}};
+    const int palette = ExportOf(spec, "wallPal");
+    spec.objects[0].data =
+        TextureData(Joined(PaletteProperty(spec, palette), EndOfProperties(spec)), version,
+                    {0, 1, 2, 3, 4, 5}, 3, 2);
+    std::vector<Colour> colours;
+    for (std::uint8_t i = 0; i < 6; ++i) {
+        colours.push_back(
+            {std::uint8_t(10 * i), std::uint8_t(10 * i + 1), std::uint8_t(10 * i + 2), 255});
+    }
+    spec.objects[1].data = PaletteData(EndOfProperties(spec), colours);
+    return spec;
+}
+
+// The wall package with two Textures more: "floor" (2 × 1 pixels 1 and 2) of the same palette,
+// and "broken", which names no palette and so cannot be read.
+inline PackageSpec WallFloorBrokenPackage() {
+    PackageSpec spec = WallTexturePackage();
+    spec.objects.push_back({"floor", "Texture", {}});
+    spec.objects.push_back({"broken", "Texture", {}});
+    const Bytes palette =
+        Joined(PaletteProperty(spec, ExportOf(spec, "wallPal")), EndOfProperties(spec));
+    spec.objects[2].data = TextureData(palette, spec.version, {1, 2}, 2, 1);
+    spec.objects[3].data = TextureData(EndOfProperties(spec), spec.version, {0}, 1, 1);
+    return spec;
+}
+
+// A Texture "tiles" of 4 × 4 pixels 0 to 15 whose property list holds a property of each form
+// (sized, struct, boolean, array), and its Palette "tilesPal" of 300 colours, colour i being
+// (i, i / 256, 7), which names a property of its own.
+inline PackageSpec PropertyFormsPackage() {
+    PackageSpec spec;
+    spec.objects = {{"tiles", "Texture", {}}, {"tilesPal", "Palette", {}}};
+    spec.extraNames = {"USize", "Tint", "Color", "bMasked", "Frames"};
+    Bytes properties = Property(spec, "USize", 0x22, {4, 0, 0, 0});
+    Append(properties, Property(spec, "Tint", 0x2A,
+                                Joined(CompactIndex(NameIndex(spec, "Color")), {1, 2, 3, 4})));
+    Append(properties, Property(spec, "bMasked", 0x83, {}));
+    Append(properties, Property(spec, "Frames", 0x85, {0x81, 0x00, 9}));
+    Append(properties, Property(spec, "Tint", 0x5D, {3, 1, 2, 3}));
+    Append(properties, PaletteProperty(spec, ExportOf(spec, "tilesPal")));
+    Append(properties, EndOfProperties(spec));
+    Bytes pixels;
+    for (std::uint8_t i = 0; i < 16; ++i) {
+        pixels.push_back(i);
+    }
+    spec.objects[0].data = TextureData(properties, spec.version, pixels, 4, 4);
+    std::vector<Colour> colours;
+    for (int i = 0; i < 300; ++i) {
+        colours.push_back({std::uint8_t(i), std::uint8_t(i / 256), 7, 255});
+    }
+    spec.objects[1].data =
+        PaletteData(Joined(Property(spec, "USize", 0x02, {1}), EndOfProperties(spec)), colours);
+    return spec;
 }
 
 inline Bytes BuildPackage(const PackageSpec& spec) {
