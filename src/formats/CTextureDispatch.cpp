@@ -2,6 +2,7 @@
 
 #include "formats/CPackageFile.h"
 #include "formats/CScmFile.h"
+#include "formats/PackageModelChoice.h"
 #include "formats/ScmMeshChoice.h"
 #include "platform/CPrompter.h"
 #include "platform/FormatTable.h"
@@ -35,8 +36,6 @@ const std::array<TextureFormat, IMPORT_FORMAT_COUNT> TEXTURE_IMPORT_FORMATS = {{
 }};
 
 namespace {
-
-constexpr const char* MODEL_PACKAGES_UNREAD = "Rune model packages' textures cannot be read yet";
 
 template <std::size_t N>
 std::optional<std::string> ChoosePath(const std::string& path, CPrompter& prompter,
@@ -312,19 +311,11 @@ bool ImportModelFileTextures(CTextureLibrary& library, const std::string& path, 
     return true;
 }
 
-// Every texture of the package, each appended when it reads.
-bool ImportPackageTextures(CTextureLibrary& library, const std::string& path, CPrompter& prompter,
+// Each named texture of the package, appended when it reads.
+void AppendPackageTextures(CTextureLibrary& library, CPackageFile& file,
+                           const std::vector<std::string>& names, CPrompter& prompter,
                            TextureImportResult& result) {
-    CPackageFile file;
-    if (!file.OpenBinaryRead(path)) {
-        result.reason = "the file could not be opened";
-        return false;
-    }
-    std::vector<std::string> names;
-    if (!file.ListPackageTextures(result.offered, names)) {
-        result.reason = file.Error();
-        return false;
-    }
+    result.offered = static_cast<int>(names.size());
     for (const std::string& name : names) {
         auto texture = std::make_unique<CKvrTexture>();
         std::string why;
@@ -335,14 +326,35 @@ bool ImportPackageTextures(CTextureLibrary& library, const std::string& path, CP
             result.reason = why;
         }
     }
-    return true;
 }
 
-// The textures of a Rune model package are those of its chosen mesh's materials, which need the
-// package's model reader.
-bool ImportModelPackageTextures(TextureImportResult& result) {
-    result.reason = MODEL_PACKAGES_UNREAD;
-    return false;
+// Every texture of the package (modelMaterials false), or those the materials of the chosen
+// mesh of the chosen SkelModel name.
+bool ImportPackageTextures(CTextureLibrary& library, const std::string& path, CPrompter& prompter,
+                           bool modelMaterials, TextureImportResult& result) {
+    CPackageFile file;
+    if (!file.OpenBinaryRead(path)) {
+        result.reason = "the file could not be opened";
+        return false;
+    }
+    int count = 0;
+    std::vector<std::string> names;
+    int model = 0;
+    int mesh = 0;
+    if (modelMaterials) {
+        if (!ChoosePackageMesh(file, prompter, model, mesh, result.reason)) {
+            return false;
+        }
+        if (!file.ListPackageMaterials(count, names, model, mesh)) {
+            result.reason = file.Error();
+            return false;
+        }
+    } else if (!file.ListPackageTextures(count, names)) {
+        result.reason = file.Error();
+        return false;
+    }
+    AppendPackageTextures(library, file, names, prompter, result);
+    return true;
 }
 
 } // namespace
@@ -355,7 +367,8 @@ std::optional<std::string> ImportTextures(CTextureLibrary& library, const std::s
         return std::nullopt;
     }
     result.path = *chosen;
-    switch (ClassifyExtension(*chosen, TEXTURE_IMPORT_FORMATS)) {
+    const int kind = ClassifyExtension(*chosen, TEXTURE_IMPORT_FORMATS);
+    switch (kind) {
     case IMPORT_KVR:
     case IMPORT_SCM:
         if (!ImportModelFileTextures(library, *chosen, prompter, result)) {
@@ -364,12 +377,8 @@ std::optional<std::string> ImportTextures(CTextureLibrary& library, const std::s
         return chosen;
     case IMPORT_U:
     case IMPORT_UTX:
-        if (!ImportPackageTextures(library, *chosen, prompter, result)) {
-            return std::nullopt;
-        }
-        return chosen;
     case IMPORT_UMS:
-        if (!ImportModelPackageTextures(result)) {
+        if (!ImportPackageTextures(library, *chosen, prompter, kind == IMPORT_UMS, result)) {
             return std::nullopt;
         }
         return chosen;

@@ -76,7 +76,7 @@ TEST_F(CliTextures, RefusalsAndUsageErrorsHaveTheirExitCodes) {
          "could not read 'pack.utx': the file is not an Unreal or Rune package"},
         {{"textures", Write("hero.ums", "not read")},
          CCliApp::EXIT_REFUSED,
-         "Rune model packages' textures cannot be read yet"},
+         "could not read 'hero.ums': the file is not an Unreal or Rune package"},
         {{"textures", Write("ship.x", "xof 0303txt 0032\n")},
          CCliApp::EXIT_REFUSED,
          "DirectX files hold no textures"},

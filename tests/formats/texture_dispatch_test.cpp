@@ -29,7 +29,6 @@ using package_fixtures::PaletteProperty;
 using package_fixtures::TextureData;
 using Names = std::vector<std::string>;
 
-constexpr const char* MODEL_PACKAGES_UNREAD = "Rune model packages' textures cannot be read yet";
 constexpr const char* NOT_A_PACKAGE = "the file is not an Unreal or Rune package";
 constexpr const char* UNKNOWN_KIND = "the program does not read textures from this kind of file";
 
@@ -172,7 +171,7 @@ TEST_F(TextureDispatchTest, ImportsRefuseWhatHoldsNoReadableTextures) {
     const Case cases[] = {
         {"hero.utx", NOT_A_PACKAGE},
         {"hero.u", NOT_A_PACKAGE},
-        {"hero.UMS", MODEL_PACKAGES_UNREAD},
+        {"hero.UMS", NOT_A_PACKAGE},
         {"hero.x", "DirectX files hold no textures the program can read"},
         {"hero.tga", UNKNOWN_KIND},
         {"hero", UNKNOWN_KIND},
@@ -245,6 +244,26 @@ TEST_F(TextureDispatchTest, PackageImportsAppendEveryTextureThatReads) {
     EXPECT_EQ(library.ListTextureNames(), (Names{"wall", "floor", "wall", "floor"}));
     EXPECT_EQ(Colours(library.At(1)->GetImage()), (std::vector<std::uint32_t>{0x0A0B0C, 0x141516}));
     EXPECT_TRUE(m_prompter.Questions().empty());
+}
+
+// A Rune model package gives the textures the chosen mesh's materials name: here "skinA", which
+// the package holds, and "skinB", which it does not.
+TEST_F(TextureDispatchTest, AModelPackageImportsTheTexturesItsMeshesMaterialsName) {
+    using namespace package_fixtures;
+    PackageSpec textures = WallTexturePackage();
+    textures.objects[0].name = "skinA";
+    const std::string path =
+        Write("hero.ums", package_fixtures::Text(BuildSkelPackage({{"hero", Hero()}}, textures)));
+    CTextureLibrary library(m_prompter);
+    TextureImportResult result;
+    m_prompter.QueueIndex(0); // the model's first mesh
+    ASSERT_EQ(ImportTextures(library, path, m_prompter, result), path) << result.reason;
+    EXPECT_EQ(m_prompter.Captions(), (Names{"Type or select name of mesh to load"}));
+    EXPECT_EQ(result.offered, 2);
+    EXPECT_EQ(result.loaded, 1);
+    EXPECT_FALSE(result.reason.empty());
+    EXPECT_EQ(library.ListTextureNames(), (Names{"skinA"}));
+    EXPECT_EQ(library.At(0)->GetImage().Width(), 3);
 }
 
 } // namespace
