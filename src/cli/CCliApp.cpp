@@ -9,6 +9,7 @@
 #include "formats/CModelDispatch.h"
 #include "platform/PathNames.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -37,7 +38,11 @@ int Info(const CliOptions& options, std::ostream& out, std::ostream& err) {
     }
     PrintMeshReport(session.Frame().m_model, FormatName(path), out);
     const int format = ClassifyModelExtension(path);
-    if ((format == MODEL_KVR || format == MODEL_SCM) && !PrintScmContents(path, out)) {
+    const bool scm = format == MODEL_KVR || format == MODEL_SCM;
+    const bool package = format == MODEL_U || format == MODEL_UMS;
+    const int model = std::max(options.answers.object, 0);
+    if ((scm && !PrintScmContents(path, out)) ||
+        (package && !PrintPackageContents(path, model, out))) {
         err << "quorvane-cli: could not read the textures and events of '" << FileName(path)
             << "'\n";
         return CCliApp::EXIT_REFUSED;

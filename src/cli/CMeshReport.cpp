@@ -1,7 +1,9 @@
 #include "cli/CMeshReport.h"
 
+#include "formats/CPackageFile.h"
 #include "formats/CScmFile.h"
 #include "mesh/CMesh.h"
+#include "textures/CKvrTexture.h"
 
 #include <cstdio>
 #include <ostream>
@@ -59,6 +61,26 @@ void PrintMaterials(const CMesh& mesh, std::ostream& out) {
     }
 }
 
+void PrintNames(const char* what, const std::vector<std::string>& names, std::ostream& out) {
+    out << what << ": " << names.size() << "\n";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        out << "  " << i << " name=" << names[i] << "\n";
+    }
+}
+
+void PrintPackageTextures(CPackageFile& file, const std::vector<std::string>& names,
+                          std::ostream& out) {
+    out << "textures: " << names.size() << "\n";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        CKvrTexture texture;
+        const bool read =
+            file.ReadPackageTexture(texture, file.FindExport(names[i], PACKAGE_TEXTURE));
+        out << "  " << i << " name=" << names[i]
+            << " size=" << (read ? texture.GetImage().Width() : 0) << "x"
+            << (read ? texture.GetImage().Height() : 0) << "\n";
+    }
+}
+
 } // namespace
 
 void PrintMeshReport(const CMesh& mesh, const std::string& format, std::ostream& out) {
@@ -91,5 +113,27 @@ bool PrintScmContents(const std::string& path, std::ostream& out) {
     for (std::size_t i = 0; i < events.size(); ++i) {
         out << "  " << i << " name=" << events[i] << "\n";
     }
+    return true;
+}
+
+bool PrintPackageContents(const std::string& path, int model, std::ostream& out) {
+    CPackageFile file;
+    int count = 0;
+    std::vector<std::string> models, meshes, textures, events;
+    if (!file.OpenBinaryRead(path) || !file.ListSkelModels(count, models) ||
+        !file.ListPackageTextures(count, textures)) {
+        return false;
+    }
+    const bool chosen = model >= 0 && model < static_cast<int>(models.size());
+    const int exportNumber =
+        chosen ? file.FindExport(models[static_cast<std::size_t>(model)], PACKAGE_SKELMODEL) : 0;
+    if (chosen && (!file.ListPackageMeshes(count, meshes, exportNumber) ||
+                   !file.ListPackageEvents(events, exportNumber))) {
+        return false;
+    }
+    PrintNames("skelmodels", models, out);
+    PrintNames("meshes", meshes, out);
+    PrintPackageTextures(file, textures, out);
+    PrintNames("events", events, out);
     return true;
 }
