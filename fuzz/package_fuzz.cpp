@@ -1,19 +1,23 @@
-// fuzz-seeds: tests/data/*.utx tests/data/*.u
+// fuzz-seeds: tests/data/*.utx tests/data/*.u tests/data/*.ums
 //
 // Unreal and Rune packages (CPackageFile): the tables, the lists of SkelModels and Textures, the
-// look-up of every export by its name under each class, and every Texture with the Palette its
-// properties name. A read either succeeds with a sound result or fails with a reason and leaves
-// its target empty.
+// look-up of every export by its name under each class, every Texture with the Palette its
+// properties name, and every SkelModel's meshes (at rest and posed), materials, skeleton, frames
+// and events. A read either succeeds with a sound result or fails with a reason and leaves its
+// target empty.
 
 #include "FuzzFile.h"
 
 #include "formats/CPackageFile.h"
 #include "kit/C3dImage.h"
+#include "mesh/CMesh.h"
+#include "skeleton/CAnimation.h"
 #include "textures/BitmapDescription.h"
 #include "textures/CKvrTexture.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -74,6 +78,57 @@ void ReadEveryTexture(CPackageFile& file) {
     }
 }
 
+void ReadMeshes(CPackageFile& file, int model) {
+    int count = 0;
+    std::vector<std::string> names;
+    if (!file.ListPackageMeshes(count, names, model)) {
+        Check(names.empty() && !file.Error().empty(), "a refused mesh list without its reason");
+        return;
+    }
+    for (int m = 0; m < count; ++m) {
+        for (int pose : {-1, 0}) {
+            CMesh mesh;
+            if (file.ReadPackageMesh(mesh, model, m, pose)) {
+                Check(mesh.VertexCount() < 8192 && mesh.TriangleCount() < 8192,
+                      "a mesh beyond the working capacity");
+            } else {
+                Check(mesh.VertexCount() == 0 && !file.Error().empty(),
+                      "a refused mesh left vertices or gave no reason");
+            }
+        }
+        std::vector<std::string> materials;
+        file.ListPackageMaterials(count, materials, model, m);
+    }
+}
+
+void ReadModel(CPackageFile& file, int model) {
+    ReadMeshes(file, model);
+    CSkeleton skeleton;
+    if (!file.ReadPackageSkeleton(skeleton, model)) {
+        Check(skeleton.UsedJoints() == 0 && !file.Error().empty(),
+              "a refused skeleton left joints or gave no reason");
+    }
+    auto animation = std::make_unique<CAnimation>();
+    if (file.ReadPackageFrames(*animation, false, model, -1, -2)) {
+        Check(animation->FrameCount() >= 1 && animation->JointsPerFrame() >= 1,
+              "an animation read without frames");
+    } else {
+        Check(animation->FrameCount() == 0 && !file.Error().empty(),
+              "a refused animation kept frames or gave no reason");
+    }
+    std::vector<std::string> events;
+    file.ListPackageEvents(events, model);
+}
+
+void ReadEveryModel(CPackageFile& file) {
+    const int exports = static_cast<int>(file.Exports().size());
+    for (int e = 1; e <= exports; ++e) {
+        if (file.IsExportOf(e, PACKAGE_SKELMODEL)) {
+            ReadModel(file, e);
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -93,5 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckList(file.ListPackageTextures(count, names), count, names, PACKAGE_TEXTURE, file);
     LookUpEveryExport(file);
     ReadEveryTexture(file);
+    ReadEveryModel(file);
     return 0;
 }

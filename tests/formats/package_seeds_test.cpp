@@ -22,14 +22,26 @@ PackageSpec NewWall() {
     return WallTexturePackage();
 }
 
+Bytes Built(PackageSpec (*spec)()) {
+    return BuildPackage(spec());
+}
+
+// Two SkelModels and a Texture one of their materials names.
+Bytes Models() {
+    PackageSpec textures = WallTexturePackage();
+    textures.objects[0].name = "skinA";
+    return BuildSkelPackage({{"hero", Hero()}, {"villain", Villain()}}, textures);
+}
+
 const struct {
     const char* file;
-    PackageSpec (*spec)();
+    Bytes (*bytes)();
 } SEEDS[] = {
-    {"wall.utx", NewWall},
-    {"wall62.u", OldWall},
-    {"walls.utx", WallFloorBrokenPackage},
-    {"tiles.utx", PropertyFormsPackage},
+    {"wall.utx", [] { return Built(NewWall); }},
+    {"wall62.u", [] { return Built(OldWall); }},
+    {"walls.utx", [] { return Built(WallFloorBrokenPackage); }},
+    {"tiles.utx", [] { return Built(PropertyFormsPackage); }},
+    {"models.ums", Models},
 };
 
 TEST(PackageSeeds, TheCommittedPackagesAreTheFixturesPackages) {
@@ -37,7 +49,7 @@ TEST(PackageSeeds, TheCommittedPackagesAreTheFixturesPackages) {
     for (const auto& seed : SEEDS) {
         const std::filesystem::path path =
             std::filesystem::path(QUORVANE_TEST_FIXTURES) / seed.file;
-        const Bytes bytes = BuildPackage(seed.spec());
+        const Bytes bytes = seed.bytes();
         const std::string text(bytes.begin(), bytes.end());
         if (write) {
             WriteFile(path, text);
