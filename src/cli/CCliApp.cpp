@@ -169,11 +169,15 @@ void CCliApp::PrintUsage(std::ostream& out) {
            "      import the animation of FILE (sequence S by name or number) and describe it;\n"
            "      with --pose, import MODEL as body parts, pose it at frame F and save it as OUT\n"
            "  textures FILE [--export DIR]\n"
-           "      read the textures of FILE (an image, or the textures of the materials of a\n"
-           "      project or model file's first mesh) and list them; with --export, write each\n"
-           "      as a TGA file in DIR named after the texture\n"
+           "      read the textures of FILE (an image, the textures of the materials of a\n"
+           "      project or model file's first mesh, or a package's) and list them; with\n"
+           "      --export, write each as a TGA file in DIR named after the texture\n"
            "  help\n"
            "      show this text\n"
+           "\n"
+           "With a package (.u, .ums), --object K chooses its SkelModel (0 the first) and\n"
+           "--frame K the mesh; info then also lists the SkelModels, the chosen one's meshes\n"
+           "and events, and the package's textures.\n"
            "\n"
            "exit codes: 0 success, 1 a file was refused, 2 a usage error\n";
 }
