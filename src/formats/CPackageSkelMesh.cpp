@@ -347,16 +347,7 @@ bool CPackageFile::ListPackageMeshes(int& count, std::vector<std::string>& names
 
 bool CPackageFile::ListPackageMaterials(int& count, std::vector<std::string>& names, int model,
                                         int meshIndex) {
-    count = 0;
-    names.clear();
-    auto mesh = std::unique_ptr<CMesh>(new (std::nothrow) CMesh);
-    if (!mesh ||
-        !mesh->Allocate(SCM_MAX_ELEMENTS, SCM_MAX_ELEMENTS, SCM_MAX_ELEMENTS, SCM_MAX_ELEMENTS)) {
-        return Fail("there is not enough memory");
-    }
-    if (!ReadPackageMesh(*mesh, model, meshIndex)) {
-        return false;
-    }
-    count = mesh->ListMaterialNames(names);
-    return true;
+    return ListMaterialsOf(
+        [this, model, meshIndex](CMesh& mesh) { return ReadPackageMesh(mesh, model, meshIndex); },
+        count, names);
 }

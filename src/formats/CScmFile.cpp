@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -224,7 +225,8 @@ bool CScmFile::ListMeshes(int& count, std::vector<std::string>& names) {
     return true;
 }
 
-bool CScmFile::ListMaterials(int& count, std::vector<std::string>& names, int meshIndex) {
+bool CScmFile::ListMaterialsOf(const std::function<bool(CMesh&)>& read, int& count,
+                               std::vector<std::string>& names) {
     count = 0;
     names.clear();
     auto mesh = std::unique_ptr<CMesh>(new (std::nothrow) CMesh);
@@ -232,11 +234,16 @@ bool CScmFile::ListMaterials(int& count, std::vector<std::string>& names, int me
         !mesh->Allocate(SCM_MAX_ELEMENTS, SCM_MAX_ELEMENTS, SCM_MAX_ELEMENTS, SCM_MAX_ELEMENTS)) {
         return Fail("there is not enough memory");
     }
-    if (!ReadMesh(*mesh, meshIndex)) {
+    if (!read(*mesh)) {
         return false;
     }
     count = mesh->ListMaterialNames(names);
     return true;
+}
+
+bool CScmFile::ListMaterials(int& count, std::vector<std::string>& names, int meshIndex) {
+    return ListMaterialsOf([this, meshIndex](CMesh& mesh) { return ReadMesh(mesh, meshIndex); },
+                           count, names);
 }
 
 bool CScmFile::ListTextureEntries(std::vector<ScmTextureEntry>& entries) {

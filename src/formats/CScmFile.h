@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,7 +106,9 @@ protected:
     // that stores no joints, scans as an empty table.
     void ScanObjects() override;
 
-protected:
+    // The material names of the mesh read reads into a working mesh of full capacity.
+    bool ListMaterialsOf(const std::function<bool(CMesh&)>& read, int& count,
+                         std::vector<std::string>& names);
     // For the readers of the file family built on this one: they read their own layouts into
     // the plain tables below and build, pose and fill through the same steps as this reader.
     bool Fail(const std::string& reason);

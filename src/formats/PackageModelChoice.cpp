@@ -1,7 +1,7 @@
 #include "formats/PackageModelChoice.h"
 
 #include "formats/CPackageFile.h"
-#include "platform/CPrompter.h"
+#include "formats/ScmMeshChoice.h"
 
 #include <vector>
 
@@ -22,29 +22,11 @@ bool ChoosePackageMesh(CPackageFile& file, CPrompter& prompter, int& model, int&
     if (!ChoosePackageModel(file, prompter, model, reason)) {
         return false;
     }
-    NameListRequest request;
     int count = 0;
-    if (!file.ListPackageMeshes(count, request.names, model)) {
+    std::vector<std::string> names;
+    if (!file.ListPackageMeshes(count, names, model)) {
         reason = file.Error();
         return false;
     }
-    if (count == 0) {
-        reason = "the model holds no mesh";
-        return false;
-    }
-    mesh = 0;
-    if (count == 1) {
-        return true;
-    }
-    request.caption = "Type or select name of mesh to load";
-    NameListAnswer answer = prompter.ChooseName(request);
-    if (answer.code != PROMPT_OK) {
-        return false;
-    }
-    if (answer.index < 0 || answer.index >= count) {
-        reason = "the model has no mesh '" + answer.text + "'";
-        return false;
-    }
-    mesh = answer.index;
-    return true;
+    return PickMeshByName(prompter, names, "the model", mesh, reason);
 }

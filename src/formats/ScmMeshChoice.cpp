@@ -5,27 +5,36 @@
 
 bool ChooseScmMesh(CScmFile& file, CPrompter& prompter, int& chosen, std::string& reason) {
     reason.clear();
-    NameListRequest request;
     int count = 0;
-    if (!file.ListMeshes(count, request.names)) {
+    std::vector<std::string> names;
+    if (!file.ListMeshes(count, names)) {
         reason = file.Error();
         return false;
     }
+    return PickMeshByName(prompter, names, "the file", chosen, reason);
+}
+
+bool PickMeshByName(CPrompter& prompter, const std::vector<std::string>& names,
+                    const std::string& holder, int& chosen, std::string& reason) {
+    reason.clear();
+    const int count = static_cast<int>(names.size());
     if (count == 0) {
-        reason = "the file holds no mesh";
+        reason = holder + " holds no mesh";
         return false;
     }
     chosen = 0;
     if (count == 1) {
         return true;
     }
+    NameListRequest request;
     request.caption = "Type or select name of mesh to load";
+    request.names = names;
     NameListAnswer answer = prompter.ChooseName(request);
     if (answer.code != PROMPT_OK) {
         return false;
     }
     if (answer.index < 0 || answer.index >= count) {
-        reason = "the file has no mesh '" + answer.text + "'";
+        reason = holder + " has no mesh '" + answer.text + "'";
         return false;
     }
     chosen = answer.index;

@@ -22,19 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t CUTS = 40;
-
-std::set<std::size_t> CutPoints(std::size_t size) {
-    std::set<std::size_t> cuts;
-    for (std::size_t k = 0; k < CUTS; ++k) {
-        cuts.insert(size * k / CUTS);
-    }
-    if (size > 0) {
-        cuts.insert(size - 1);
-    }
-    return cuts;
-}
-
 struct Imported {
     bool tablesLoaded = false;
     std::string tablesError;
@@ -77,7 +64,7 @@ void SweepPackage(const fs::path& file) {
     ASSERT_TRUE(all.tablesLoaded) << all.tablesError;
     ASSERT_TRUE(all.imported) << all.result.reason;
     const fs::path prefix = TestFolder() / ("prefix" + file.extension().string());
-    for (std::size_t cut : CutPoints(bytes.size())) {
+    for (std::size_t cut : TruncationCuts(bytes.size())) {
         SCOPED_TRACE("first " + std::to_string(cut) + " bytes");
         WriteFile(prefix, bytes.substr(0, cut));
         CTextureLibrary library(prompter);

@@ -55,21 +55,6 @@ const SweepSource SOURCES[] = {
     {nullptr, ".kvr", true, true},
 };
 
-constexpr std::size_t CUTS = 40;
-
-// Evenly spaced cuts (or every prefix), and the file less its last byte.
-std::set<std::size_t> CutPoints(std::size_t size, bool everyPrefix) {
-    std::set<std::size_t> cuts;
-    const std::size_t steps = everyPrefix ? size : CUTS;
-    for (std::size_t k = 0; k < steps; ++k) {
-        cuts.insert(size * k / steps);
-    }
-    if (size > 0) {
-        cuts.insert(size - 1);
-    }
-    return cuts;
-}
-
 struct Imported {
     bool read = false;
     std::string reason;
@@ -142,7 +127,7 @@ void SweepAnimationFile(const fs::path& file, const std::string& extension, bool
     auto whole = std::make_unique<CAnimation>();
     bool wholeRead = ImportFrames(file.string(), *whole).read;
     const fs::path prefix = TestFolder() / ("prefix" + extension);
-    for (std::size_t cut : CutPoints(bytes.size(), everyPrefix)) {
+    for (std::size_t cut : TruncationCuts(bytes.size(), everyPrefix)) {
         SCOPED_TRACE("first " + std::to_string(cut) + " bytes");
         WriteFile(prefix, bytes.substr(0, cut));
         auto animation = std::make_unique<CAnimation>();
@@ -168,7 +153,7 @@ void SweepFile(const fs::path& file, const std::string& extension, bool everyPre
     CMesh whole;
     bool wholeRead = Import(file.string(), whole).read;
     const fs::path prefix = TestFolder() / ("prefix" + extension);
-    for (std::size_t cut : CutPoints(bytes.size(), everyPrefix)) {
+    for (std::size_t cut : TruncationCuts(bytes.size(), everyPrefix)) {
         SCOPED_TRACE("first " + std::to_string(cut) + " bytes");
         WriteFile(prefix, bytes.substr(0, cut));
         CMesh mesh;

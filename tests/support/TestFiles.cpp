@@ -83,3 +83,16 @@ std::optional<std::vector<fs::path>> SampleFiles() {
     std::sort(files.begin(), files.end());
     return files;
 }
+
+std::set<std::size_t> TruncationCuts(std::size_t size, bool everyPrefix) {
+    constexpr std::size_t CUTS = 40;
+    std::set<std::size_t> cuts;
+    const std::size_t steps = everyPrefix ? size : CUTS;
+    for (std::size_t k = 0; k < steps; ++k) {
+        cuts.insert(size * k / steps);
+    }
+    if (size > 0) {
+        cuts.insert(size - 1);
+    }
+    return cuts;
+}

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,3 +27,7 @@ std::optional<std::filesystem::path> SampleFolder(const std::string& kind = "");
 // Every file below the sample folder except its notes (".md"), in path order; std::nullopt as
 // SampleFolder gives it.
 std::optional<std::vector<std::filesystem::path>> SampleFiles();
+
+// Where a truncation sweep cuts a file of size bytes: 40 evenly spaced prefixes (every prefix
+// with everyPrefix) and the file less its last byte.
+std::set<std::size_t> TruncationCuts(std::size_t size, bool everyPrefix = false);

@@ -23,19 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace texture_fixtures;
 
-constexpr std::size_t CUTS = 40;
-
-std::set<std::size_t> CutPoints(std::size_t size) {
-    std::set<std::size_t> cuts;
-    for (std::size_t k = 0; k < CUTS; ++k) {
-        cuts.insert(size * k / CUTS);
-    }
-    if (size > 0) {
-        cuts.insert(size - 1);
-    }
-    return cuts;
-}
-
 template <class File>
 void SweepFolder(const char* kind, bool samePalette) {
     std::optional<fs::path> folder = SampleFolder(kind);
@@ -52,7 +39,7 @@ void SweepFolder(const char* kind, bool samePalette) {
         SCOPED_TRACE(path.filename().string());
         const std::string bytes = ReadWholeFile(path);
         Read whole = ReadWith<File>(path.string());
-        for (std::size_t cut : CutPoints(bytes.size())) {
+        for (std::size_t cut : TruncationCuts(bytes.size())) {
             SCOPED_TRACE("first " + std::to_string(cut) + " bytes");
             Read part = ReadWith<File>(WriteFile(prefix, bytes.substr(0, cut)));
             if (!part.ok) {
