@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,12 @@ private:
     bool ReadSequenceHeader(PackageSequence& sequence);
     bool ReadJointRecord(PackageJoint& joint);
     bool ReadJointRecords(int model, std::vector<PackageJoint>& joints);
+    // Each sequence of model in turn, visit seeing its header with the position at the start of
+    // its data, which ends at dataEnd; the walk goes on after that data. False when a header
+    // cannot be read or visit fails.
+    using SequenceVisit = std::function<bool(const PackageSequence& sequence,
+                                             const SkelModelHeader& header, std::int64_t dataEnd)>;
+    bool WalkSequences(int model, const SequenceVisit& visit);
     bool ScanSequences(int model);
     bool ReadSkeletonJoints(CSkeleton& skeleton, int model);
     bool ReadStoredPackageMesh(int model, int meshIndex, int poseFrame, StoredMesh& stored,

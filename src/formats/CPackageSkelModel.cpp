@@ -183,7 +183,7 @@ std::int64_t CPackageFile::SeekModelSection(int k, int model) {
     return GoToModelSection(k, model, header) ? GetPosition() : -1;
 }
 
-bool CPackageFile::ScanSequences(int model) {
+bool CPackageFile::WalkSequences(int model, const SequenceVisit& visit) {
     SkelModelHeader header;
     if (!GoToModelSection(MODEL_SEQUENCES, model, header)) {
         return false;
@@ -195,6 +195,17 @@ bool CPackageFile::ScanSequences(int model) {
             return false;
         }
         const std::int64_t dataEnd = GetPosition() + sequence.dataSize;
+        if (!visit(sequence, header, dataEnd)) {
+            return false;
+        }
+        Seek(dataEnd);
+    }
+    return true;
+}
+
+bool CPackageFile::ScanSequences(int model) {
+    return WalkSequences(model, [this](const PackageSequence& sequence,
+                                       const SkelModelHeader& header, std::int64_t dataEnd) {
         // Every packed transform takes a byte at least; frames of no joints hold nothing to
         // play, so a model without joints lists none.
         if (header.joints > 0 &&
@@ -209,9 +220,8 @@ bool CPackageFile::ScanSequences(int model) {
                 return Fail("the sequence '" + sequence.name + "' ends inside a frame");
             }
         }
-        Seek(dataEnd);
-    }
-    return true;
+        return true;
+    });
 }
 
 bool CPackageFile::ScanSkelModel(int model) {
@@ -294,25 +304,19 @@ bool CPackageFile::ChooseImportOption(CPrompter& prompter, const std::string& ti
 
 bool CPackageFile::ListPackageEvents(std::vector<std::string>& names, int model) {
     names.clear();
-    SkelModelHeader header;
-    if (!GoToModelSection(MODEL_SEQUENCES, model, header)) {
-        return false;
-    }
-    ReadCompactIndex();
-    for (std::uint32_t s = 0; s < header.sequences; ++s) {
-        PackageSequence sequence;
-        if (!ReadSequenceHeader(sequence)) {
-            names.clear();
-            return false;
-        }
-        Seek(GetPosition() + sequence.dataSize);
-        for (const auto& event : sequence.events) {
-            if (std::find(names.begin(), names.end(), event.second) == names.end()) {
-                names.push_back(event.second);
+    const bool walked = WalkSequences(
+        model, [&names](const PackageSequence& sequence, const SkelModelHeader&, std::int64_t) {
+            for (const auto& event : sequence.events) {
+                if (std::find(names.begin(), names.end(), event.second) == names.end()) {
+                    names.push_back(event.second);
+                }
             }
-        }
+            return true;
+        });
+    if (!walked) {
+        names.clear();
     }
-    return true;
+    return walked;
 }
 
 // As CScmFile::ReadSkeleton: the root first and every parent before its child, so the tree is
