@@ -403,33 +403,8 @@ void OnProperties(CMainFrame& frame) {
     FinishModelEdit(frame, true);
 }
 
-// "&All": the shown shape is selected and, in the Vertices (Faces) mode, every vertex
-// (triangle) of its mesh joins the selection.
-void OnSelectAll(CMainFrame& frame) {
-    frame.SetSelection(ShownShape(frame));
-    if (const CMesh* shown = ShownMesh(frame)) {
-        if (frame.m_editMode == EDIT_MODE_VERTICES) {
-            frame.m_selectedVertices.SetBits(0, shown->VertexCount());
-        } else if (frame.m_editMode == EDIT_MODE_FACES) {
-            frame.m_selectedFaces.SetBits(0, shown->TriangleCount());
-        }
-    }
-    frame.UpdateSelectionDisplay();
-}
-
-void OnSelectNone(CMainFrame& frame) {
-    frame.SetSelection(nullptr);
-    frame.m_selectedFaces.Clear();
-    frame.m_selectedVertices.Clear();
-}
-
-void BindSelectMenu(CMainFrame& frame) {
+void BindGroupSteps(CMainFrame& frame) {
     CCommandTable& commands = frame.m_commands;
-    commands.Bind(ID_SELECT_ALL, [&frame] { OnSelectAll(frame); });
-    commands.Bind(ID_SELECT_NONE, [&frame] { OnSelectNone(frame); });
-    // Flood and Adjacent are offered and enabled but select nothing more.
-    commands.Bind(ID_SELECT_FLOOD, [] {});
-    commands.Bind(ID_SELECT_ADJACENT, [] {});
     commands.Bind(ID_SELECT_PREV_GROUP, [&frame] { OnStepGroup(frame, -1); });
     commands.Bind(ID_SELECT_NEXT_GROUP, [&frame] { OnStepGroup(frame, +1); });
 }
@@ -469,7 +444,7 @@ void FinishModelEdit(CMainFrame& frame, bool keepSelection) {
 }
 
 void BindGroupCommands(CMainFrame& frame) {
-    BindSelectMenu(frame);
+    BindGroupSteps(frame);
     BindGroupsMenu(frame);
     BindMaterialCommands(frame);
 }

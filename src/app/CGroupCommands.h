@@ -1,6 +1,6 @@
 #pragma once
-// The group commands of the main window: the Groups menu of the Model menu and the Select menu
-// ("&All", "&None", "&Flood", "Ad&jacent", "Prev. Group" and "Next Group").
+// The group commands of the main window: the Groups menu of the Model menu and the Select menu's
+// "Prev. Group" and "Next Group" (the rest of the Select menu is CSelectCommands).
 //
 // The Vertices edit mode works on vertex groups, the Faces mode on triangle groups; a Groups
 // command or Prev/Next Group in any other mode shows the information box "You must select either
@@ -15,10 +15,6 @@
 // the model's triangle count, "<object> (LOD = <n> triangles)". Delete and Delete All report
 // on the status line and in an information box. Prev/Next Group walk the groups of the selected
 // model shape's mesh and say "Selected vertex group <i> ('<name>')." (or triangle group).
-//
-// Select "&All" selects the shown model shape and, in the Vertices (Faces) mode, adds every
-// vertex (triangle) of the shown mesh; "&None" selects nothing and empties both sets; "&Flood"
-// and "Ad&jacent" are enabled and leave the selection as it is.
 
 class CMainFrame;
 

@@ -7,6 +7,7 @@
 #include "app/CGroupCommands.h"
 #include "app/CLodCommands.h"
 #include "app/CPlaybackCommands.h"
+#include "app/CSelectCommands.h"
 #include "app/CSkeletonCommands.h"
 #include "app/CTextureCommands.h"
 #include "kit/C3dDirLight.h"
@@ -164,6 +165,7 @@ void CMainFrame::BindCommands() {
     BindEditModeCommands(*this);
     BindSkeletonCommands(*this);
     BindGroupCommands(*this);
+    BindSelectCommands(*this);
     BindLodCommands(*this);
     BindAnimationCommands(*this);
     BindControlCommands(*this);
@@ -382,6 +384,11 @@ void CMainFrame::OnPick(C3dFrame* picked, int x, int y) {
     if (!decision.keepSelection) {
         SetSelection(decision.select);
     }
+}
+
+void CMainFrame::ToggleSelectedElement() {
+    PickState state{m_pickedFace, m_nearVertex, m_hitPoint, m_selectedVertices, m_selectedFaces};
+    CPicking::ToggleSelectedElement(m_editMode, state);
 }
 
 void CMainFrame::RemoveSelectionOverlays() {

@@ -95,6 +95,9 @@ public:
     // The pick callback of the 3D window: the click at (x, y) on picked (none: on nothing)
     // toggles and selects by the edit mode's rules (CPicking::ResolvePick).
     void OnPick(C3dFrame* picked, int x, int y);
+    // Flips m_nearVertex in m_selectedVertices in the Vertices mode, m_pickedFace in
+    // m_selectedFaces in the Faces mode; nothing in the other modes.
+    void ToggleSelectedElement();
     // Rebuilds the selection overlays for the edit mode from the selection sets: the box around
     // the selected shape, or the cubes on the selected elements of the shown mesh, hung below
     // the shown shape whichever shape is selected. With nothing selected there are none, and the

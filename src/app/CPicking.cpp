@@ -126,7 +126,6 @@ PickDecision ToggleMarked(const SelectionScene& scene, const C3dViewport& viewpo
         }
         state.pickedFace = mesh->FindTriangleUsingVertex(-1, vertex);
         state.nearVertex = vertex;
-        state.selectedVertices.Toggle(vertex);
     } else {
         const int triangle = mesh->NearestTriangle(position);
         int a = -1, b, c;
@@ -135,8 +134,8 @@ PickDecision ToggleMarked(const SelectionScene& scene, const C3dViewport& viewpo
         }
         state.pickedFace = triangle;
         state.nearVertex = a;
-        state.selectedFaces.Toggle(triangle);
     }
+    CPicking::ToggleSelectedElement(scene.editMode, state);
     // The selection's nearest corner is found again from the hit point: put it on the cube, so
     // that it is the marked element's corner and not the one of an earlier click.
     state.hitPoint = position;
@@ -151,16 +150,28 @@ PickDecision PickElement(const SelectionScene& scene, const C3dViewport& viewpor
         // The corner is taken from the shape being picked, which need not be selected yet.
         state.nearVertex = CPicking::NearestCorner(CPicking::MeshOfShape(scene, &shape),
                                                    state.pickedFace, state.hitPoint);
-        if (scene.editMode == EDIT_MODE_VERTICES) {
-            state.selectedVertices.Toggle(state.nearVertex);
-        } else {
-            state.selectedFaces.Toggle(state.pickedFace);
-        }
+        CPicking::ToggleSelectedElement(scene.editMode, state);
     }
     return Select(&shape);
 }
 
 } // namespace
+
+SelectionElement CPicking::ElementOfMode(int editMode) {
+    switch (editMode) {
+    case EDIT_MODE_VERTICES:
+        return SelectionElement::Vertex;
+    case EDIT_MODE_FACES:
+        return SelectionElement::Triangle;
+    default:
+        return SelectionElement::None;
+    }
+}
+
+bool CPicking::ToggleSelectedElement(int editMode, PickState& state) {
+    return CElementSelection(state.selectedVertices, state.selectedFaces)
+        .Toggle(ElementOfMode(editMode), state.nearVertex, state.pickedFace);
+}
 
 PickDecision CPicking::ResolvePick(const SelectionScene& scene, const C3dViewport& viewport,
                                    C3dFrame* picked, int x, int y, PickState& state) {

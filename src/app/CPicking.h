@@ -12,6 +12,7 @@
 // display mesh for the model shape and none for any other shape.
 
 #include "kit/C3dVector.h"
+#include "mesh/CElementSelection.h"
 
 class C3dFrame;
 class C3dScene;
@@ -20,8 +21,6 @@ class C3dViewport;
 class CBodyShape;
 class CMesh;
 class CSkeleton;
-class CTriangleSet;
-class CVertexSet;
 
 enum EditMode {
     EDIT_MODE_OBJECT = 0,
@@ -109,6 +108,13 @@ public:
     // second corner); hitPoint then becomes that corner's position. -1, hitPoint unchanged, for no
     // mesh, a face below 0 or a triangle that cannot be read.
     static int NearestCorner(const CMesh* mesh, int face, C3dVector& hitPoint);
+
+    // The element a click in the edit mode toggles: the vertex in the Vertices mode, the triangle
+    // in the Faces mode, none in the others.
+    static SelectionElement ElementOfMode(int editMode);
+    // Flips state's nearest vertex (Vertices mode) or picked face (Faces mode) in its set;
+    // the other modes change nothing. Returns whether the element is now selected.
+    static bool ToggleSelectedElement(int editMode, PickState& state);
 
     static C3dShape* ShownShape(const SelectionScene& scene);
     static const CMesh* ShownMesh(const SelectionScene& scene);
