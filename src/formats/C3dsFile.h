@@ -31,7 +31,8 @@ public:
 
     // Reads object `object` of the table into the mesh (its vertices in a vertex group of the
     // object's name, which also names the mesh), or with loadAll every object (object 0 or -1;
-    // the mesh named file title + "1"). The mesh is cleared first and completed with the groups,
+    // the object name is then file title + "1"). The mesh is cleared first; faces of no
+    // material group join the group "default", and the mesh is completed with the groups,
     // material and texture vertices every import has. False, the mesh empty, for an object
     // outside the table, a file without triangles or a file fault.
     bool ReadMesh(CMesh& mesh, int object, bool loadAll);
