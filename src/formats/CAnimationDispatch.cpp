@@ -1,5 +1,6 @@
 #include "formats/CAnimationDispatch.h"
 
+#include "formats/C3dsFile.h"
 #include "formats/CObjFile.h"
 #include "formats/CPackageFile.h"
 #include "formats/CScmFile.h"
@@ -14,7 +15,7 @@
 #include <new>
 
 const std::array<AnimationFormat, ANIMATION_FORMAT_COUNT> ANIMATION_FORMATS = {{
-    {".3ds", "3D Studio Files (*.3ds)", false, false, false},
+    {".3ds", "3D Studio Files (*.3ds)", false, true, false},
     {".bva", "Biovision Flat (*.bva)", true, false, false},
     {".bvh", "Biovision Heirarchy (*.bvh)", true, true, true},
     {".fm", "Heretic II Files (.fm)", false, false, false},
@@ -73,6 +74,21 @@ bool ReadObjFrames(const std::string& path, CAnimation& animation, CPrompter& pr
                    MeshIoFailure& failure) {
     CObjFile file;
     ObjImportChoice choice;
+    if (!file.OpenForImport(path, prompter, false, choice, failure.reason)) {
+        return false;
+    }
+    if (!file.ReadFrames(animation, choice.sequence, -2, choice.loadAll)) {
+        failure.reason = file.ReadFailure();
+        return false;
+    }
+    return true;
+}
+
+// A 3D Studio file's objects as vertex frames, chosen as for OBJ files.
+bool Read3dsFrames(const std::string& path, CAnimation& animation, CPrompter& prompter,
+                   MeshIoFailure& failure) {
+    C3dsFile file;
+    C3dsImportChoice choice;
     if (!file.OpenForImport(path, prompter, false, choice, failure.reason)) {
         return false;
     }
@@ -177,6 +193,8 @@ bool ReadAnimationFormat(int format, const std::string& path, CAnimation& animat
     switch (format) {
     case ANIMATION_BVH:
         return ReadBvhFrames(path, animation, prompter, false, failure);
+    case ANIMATION_3DS:
+        return Read3dsFrames(path, animation, prompter, failure);
     case ANIMATION_OBJ:
         return ReadObjFrames(path, animation, prompter, failure);
     case ANIMATION_KVR:

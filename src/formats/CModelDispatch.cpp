@@ -1,5 +1,6 @@
 #include "formats/CModelDispatch.h"
 
+#include "formats/C3dsFile.h"
 #include "formats/CObjFile.h"
 #include "formats/CPackageFile.h"
 #include "formats/CScmFile.h"
@@ -15,7 +16,7 @@
 #include "skeleton/CBvhFile.h"
 
 const std::array<ModelFormat, MODEL_FORMAT_COUNT> MODEL_FORMATS = {{
-    {".3ds", "3D Studio Files (*.3ds)", false, false},
+    {".3ds", "3D Studio Files (*.3ds)", true, true},
     {".bvh", "Biovision Files (*.bvh)", true, false},
     {".dxf", "AutoCAD Files (*.dxf)", false, false},
     {".fm", "Heretic II Files (.fm)", false, false},
@@ -53,6 +54,21 @@ bool ReadObj(const std::string& path, CMesh& temporary, CPrompter& prompter,
              MeshIoFailure& failure) {
     CObjFile file;
     ObjImportChoice choice;
+    if (!file.OpenForImport(path, prompter, true, choice, failure.reason)) {
+        return false;
+    }
+    if (!file.ReadMesh(temporary, choice.object, choice.loadAll)) {
+        failure.reason = file.ReadFailure();
+        return false;
+    }
+    return true;
+}
+
+// Reads a 3D Studio file into the temporary, after the "Load All" / "Select Frame" choice.
+bool Read3ds(const std::string& path, CMesh& temporary, CPrompter& prompter,
+             MeshIoFailure& failure) {
+    C3dsFile file;
+    C3dsImportChoice choice;
     if (!file.OpenForImport(path, prompter, true, choice, failure.reason)) {
         return false;
     }
@@ -161,6 +177,8 @@ bool ReadPackage(const std::string& path, CMesh& temporary, CPrompter& prompter,
 bool ReadFormat(int format, const std::string& path, CMesh& temporary, CPrompter& prompter,
                 MeshIoFailure& failure) {
     switch (format) {
+    case MODEL_3DS:
+        return Read3ds(path, temporary, prompter, failure);
     case MODEL_OBJ:
         return ReadObj(path, temporary, prompter, failure);
     case MODEL_BVH:
@@ -216,11 +234,28 @@ std::optional<std::string> WriteScm(CMesh& mesh, const std::string& partial,
     return stored ? written : Fail(failure, INCOMPLETE_WRITE);
 }
 
+std::optional<std::string> Write3ds(const CMesh& mesh, const std::string& path,
+                                    MeshIoFailure& failure) {
+    C3dsFile file;
+    if (!file.OpenBinaryWrite(path)) {
+        return Fail(failure, "the file could not be created");
+    }
+    std::optional<std::string> written = file.WriteMesh(mesh);
+    const bool stored = file.Close();
+    if (!written) {
+        return Fail(failure, file.Error());
+    }
+    return stored ? written : Fail(failure, INCOMPLETE_WRITE);
+}
+
 std::optional<std::string> WriteFormat(int format, CMesh& mesh, const std::string& path,
                                        const std::string& target, ModelExportExtras* extras,
                                        MeshIoFailure& failure) {
     if (format == MODEL_KVR || format == MODEL_SCM) {
         return WriteScm(mesh, path, target, extras, failure);
+    }
+    if (format == MODEL_3DS) {
+        return Write3ds(mesh, path, failure);
     }
     if (format != MODEL_OBJ) {
         return Fail(failure, Unsupported(format, false));

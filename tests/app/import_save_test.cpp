@@ -160,7 +160,8 @@ TEST_F(ImportSaveTest, BodyPartsImportShowsSelectsAndRemembersTheModel) {
 
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"AskOpenFile", "AskName"}));
     EXPECT_EQ(m_prompter.Questions()[0].extra,
-              "All supported files|*.bvh;*.obj;*.kvr;*.scm;*.u;*.ums;*.x|" + BuildModelFilter());
+              "All supported files|*.3ds;*.bvh;*.obj;*.kvr;*.scm;*.u;*.ums;*.x|" +
+                  BuildModelFilter());
     EXPECT_EQ(m_prompter.Questions()[1].caption, "Please enter a name for this mesh:");
     EXPECT_EQ(m_prompter.Questions()[1].extra, "mesh");
 

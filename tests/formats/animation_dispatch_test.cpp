@@ -97,8 +97,8 @@ TEST_F(AnimationDispatch, TheDialogOffersTheFilterAndTheChosenFileIsRead) {
     ASSERT_FALSE(m_prompter.Questions().empty());
     const PromptRecord& dialog = m_prompter.Questions().front();
     EXPECT_EQ(dialog.kind, "AskOpenFile");
-    EXPECT_EQ(dialog.extra,
-              "All supported files|*.bvh;*.obj;*.kvr;*.scm;*.u;*.ums|" + BuildAnimationFilter());
+    EXPECT_EQ(dialog.extra, "All supported files|*.3ds;*.bvh;*.obj;*.kvr;*.scm;*.u;*.ums|" +
+                                BuildAnimationFilter());
     EXPECT_EQ(animation->FrameCount(), 3);
 }
 

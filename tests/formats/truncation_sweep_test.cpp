@@ -53,6 +53,9 @@ const SweepSource SOURCES[] = {
     {nullptr, ".kvr", false, true},
     {nullptr, ".scm", false, true},
     {nullptr, ".kvr", true, true},
+    {nullptr, ".3ds", false, true},
+    {"3ds", ".3ds"},
+    {"3ds", ".3DS"},
 };
 
 struct Imported {

@@ -925,7 +925,7 @@ TEST_F(MainWindowTest, CtrlSSavesTheModelAndTheMenusShowTheShortcuts) {
         {PickFileNotingFilter(path, &filter), TypeNameSeeingQuestion("square", &questionShown)});
     Press(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(m_window->Frame().m_model.VertexCount(), 4);
-    EXPECT_EQ(filter, "All supported files (*.bvh *.obj *.kvr *.scm *.u *.ums *.x)");
+    EXPECT_EQ(filter, "All supported files (*.3ds *.bvh *.obj *.kvr *.scm *.u *.ums *.x)");
     EXPECT_TRUE(questionShown);
 
     // A model without a project path asks where to save it, on the types this build writes.
@@ -933,7 +933,7 @@ TEST_F(MainWindowTest, CtrlSSavesTheModelAndTheMenusShowTheShortcuts) {
     filter.clear();
     AnswerModals({PickFileNotingFilter(saved, &filter)});
     Press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(filter, "All supported files (*.obj *.kvr *.scm)");
+    EXPECT_EQ(filter, "All supported files (*.3ds *.obj *.kvr *.scm)");
     ASSERT_TRUE(QFileInfo::exists(saved));
     std::string full = QFile::encodeName(QFileInfo(saved).absoluteFilePath()).toStdString();
     EXPECT_EQ(StatusText().toStdString(), "Saved: " + full);
