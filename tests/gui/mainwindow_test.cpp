@@ -1246,9 +1246,9 @@ protected:
         EXPECT_EQ(action->isChecked(), checked);
     }
 
-    // Opens menu as the user does (its update rules run), moves the pointer onto each enabled
-    // item of its own and expects the item's prompt on the status line, or the program's own
-    // text for an item without one.
+    // Opens menu as the user does (its update rules run), moves the pointer onto each item of
+    // its own, disabled ones too, and expects the item's prompt on the status line, or the
+    // program's own text for an item without one.
     void HoverItems(QMenu& menu, const QString& ownText) {
         // A menu takes no pointer move near where the pointer was when it opened as a choice,
         // so the pointer waits in a far corner of the view, where no menu reaches.
@@ -1257,8 +1257,7 @@ protected:
         menu.popup(m_window->mapToGlobal(QPoint(0, 0)));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
         for (QAction* action : menu.actions()) {
-            if (action->isSeparator() || action->menu() != nullptr || !action->isVisible() ||
-                !action->isEnabled()) {
+            if (action->isSeparator() || action->menu() != nullptr || !action->isVisible()) {
                 continue;
             }
             const CCommand& command =
