@@ -346,8 +346,7 @@ void OnIsolate(CMainFrame& frame) {
     }
     // Isolating throws most of the model away; it is not done when it could not be undone.
     if (!frame.SnapshotForUndo()) {
-        frame.m_prompter.MessageOk("Operation failed!");
-        frame.ShowStatus("Failed!");
+        frame.ReportFailure();
         return;
     }
     CurrentGroup(frame, *kind) = group;

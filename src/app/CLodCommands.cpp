@@ -8,11 +8,6 @@
 
 namespace {
 
-void ReportFailure(CMainFrame& frame) {
-    frame.m_prompter.MessageOk("Operation failed!");
-    frame.ShowStatus("Failed!");
-}
-
 void OnReducePolygons(CMainFrame& frame) {
     const CMesh& model = frame.m_model;
     if (model.VertexCount() == 0) {
@@ -43,7 +38,7 @@ void OnEraseLod(CMainFrame& frame) {
 
 bool ReducePolygons(CMainFrame& frame, int triangles) {
     if (!frame.SnapshotForUndo()) {
-        ReportFailure(frame);
+        frame.ReportFailure();
         return false;
     }
     // Computing the records of a large model takes a while; the text shows before it starts.
@@ -53,7 +48,7 @@ bool ReducePolygons(CMainFrame& frame, int triangles) {
     // Even a failed computation has cleaned the model first, so the screen follows it either way.
     FinishModelEdit(frame, false);
     if (!reduced) {
-        ReportFailure(frame);
+        frame.ReportFailure();
         return false;
     }
     frame.ShowModelStatus();

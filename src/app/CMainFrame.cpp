@@ -361,6 +361,11 @@ void CMainFrame::ReportNotImplemented() {
     ShowStatus("Not implemented yet!");
 }
 
+void CMainFrame::ReportFailure() {
+    m_prompter.MessageOk("Operation failed!");
+    ShowStatus("Failed!");
+}
+
 SelectionScene CMainFrame::PickingScene() const {
     SelectionScene scene;
     scene.editMode = m_editMode;
@@ -477,8 +482,7 @@ void CMainFrame::OnUndo() {
         return;
     }
     if (!m_model.CopyFrom(m_undoModel)) {
-        m_prompter.MessageOk("Operation failed!");
-        ShowStatus("Failed!");
+        ReportFailure();
         return;
     }
     ForgetUndo();

@@ -86,6 +86,8 @@ public:
     // A command that has no behaviour: "Sorry, this feature hasn't been implemented yet!" (OK
     // box), then the status "Not implemented yet!".
     void ReportNotImplemented();
+    // A command that could not finish: "Operation failed!" (OK box), then the status "Failed!".
+    void ReportFailure();
     void RequestRedraw() { m_redrawNeeded = true; }
     // Selects shape (none: nothing): the selection overlays are rebuilt for it and the edit
     // mode, the picked face's nearest corner is found (m_nearVertex, m_hitPoint moved onto it)

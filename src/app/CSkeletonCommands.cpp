@@ -19,11 +19,6 @@ CSkeleton& WorkingSkeleton(CMainFrame& frame) {
     return frame.m_skeletonAnim.Skeleton();
 }
 
-void ReportFailure(CMainFrame& frame) {
-    frame.m_prompter.MessageOk("Operation failed!");
-    frame.ShowStatus("Failed!");
-}
-
 void ReportNameTaken(CMainFrame& frame, const std::string& name) {
     frame.m_prompter.MessageOk("Joint '" + name + "' already defined!");
 }
@@ -113,7 +108,7 @@ void OnCreate(CMainFrame& frame) {
         HideSkeletonMarkers(frame);
         created = skeleton.AddJoint(parent, *name + "_b", *name);
         if (created == -1) {
-            ReportFailure(frame);
+            frame.ReportFailure();
         }
     }
     ShowSkeletonMarkers(frame);
@@ -142,7 +137,7 @@ void OnSetParent(CMainFrame& frame) {
     }
     HideSkeletonMarkers(frame);
     if (skeleton.SetParent(joint, parent) == -1) {
-        ReportFailure(frame);
+        frame.ReportFailure();
     }
     ShowSkeletonMarkers(frame);
     SelectJoint(frame, joint);
@@ -185,7 +180,7 @@ void OnReorder(CMainFrame& frame) {
     HideSkeletonMarkers(frame);
     // Joints of one name cannot be told apart in the list, so such a skeleton is refused.
     if (!skeleton.ReorderJoints(names)) {
-        ReportFailure(frame);
+        frame.ReportFailure();
     }
     ShowSkeletonMarkers(frame);
 }
@@ -204,7 +199,7 @@ void OnDelete(CMainFrame& frame) {
     const int absorbing =
         joint == skeleton.Root() ? -1 : skeleton.CollapseBone(skeleton.Joint(joint).m_incomingBone);
     if (absorbing == -1) {
-        ReportFailure(frame);
+        frame.ReportFailure();
     }
     ShowSkeletonMarkers(frame);
     SelectJoint(frame, absorbing);

@@ -76,6 +76,10 @@ void CMainFrame::BindSceneSwitches() {
             RemoveDividingPlane();
         }
     });
+    // The switch is kept, and shown checked, though the view has only a perspective
+    // projection.
+    bindSwitch(ID_VIEW_ORTHOGRAPHIC, &CMainFrame::m_orthographic,
+               [this] { ReportNotImplemented(); });
     // No overlay depends on the hit point yet; both switches rebuild the selection's overlays.
     bindSwitch(ID_VIEW_SELECTION, &CMainFrame::m_showSelectionBox,
                [this] { UpdateSelectionDisplay(); });

@@ -1,6 +1,7 @@
 #include "gui/CCommandActions.h"
 
 #include "app/CRecentFileList.h"
+#include "gui/CMenuStyle.h"
 
 #include <QAction>
 #include <QIcon>
@@ -25,7 +26,8 @@ bool IsRecentFile(CommandId number) {
 } // namespace
 
 CCommandActions::CCommandActions(CCommandTable& table, QMainWindow& window)
-    : QObject(&window), m_table(table), m_window(window) {
+    : QObject(&window), m_table(table), m_window(window), m_menuStyle(new CMenuStyle) {
+    m_menuStyle->setParent(this);
     for (const auto& [number, command] : m_table.Commands()) {
         m_actions[number] = CreateAction(command);
     }
@@ -69,6 +71,7 @@ void CCommandActions::BuildMenuBar() {
 void CCommandActions::FillMenu(QMenu& menu, const CMenuNode& node) {
     menu.setObjectName("menu" +
                        QString::fromStdString(node.text).remove('&').remove('.').remove(' '));
+    menu.setStyle(m_menuStyle);
     // Update rules run whenever a menu opens.
     connect(&menu, &QMenu::aboutToShow, this, &CCommandActions::UpdateStates);
     for (const CMenuNode& child : node.children) {

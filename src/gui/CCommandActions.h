@@ -9,6 +9,7 @@
 
 #include <map>
 
+class CMenuStyle;
 class CRecentFileList;
 class QAction;
 class QMainWindow;
@@ -42,5 +43,6 @@ private:
     CCommandTable& m_table;
     QMainWindow& m_window;
     std::map<CommandId, QAction*> m_actions;
+    CMenuStyle* m_menuStyle; // every menu's style; the menus do not own it
     std::size_t m_recentShown = 0;
 };

@@ -1,6 +1,7 @@
 // The real main window under a display: title, menus, status line, the 3D view's pixels and
 // uploads, commands triggered through the menus, the About box answered, settings on close.
 #include "app/CMainFrame.h"
+#include "app/CommandRows.h"
 #include "gui/CApplication.h"
 #include "gui/CCommandActions.h"
 #include "gui/CFrameSlider.h"
@@ -1106,6 +1107,234 @@ TEST(ApplicationTest, TheFileToOpenIsTheFirstArgument) {
         }
         EXPECT_EQ(CApplication::FileArgument(static_cast<int>(argv.size()), argv.data()), c.file)
             << c.args.size();
+    }
+}
+
+// What the update rules of a command give in the two working sets the walk visits: the empty one
+// of a new window, and the square with its four-frame animation loaded and stopped. A command not
+// listed is enabled in both and never checked.
+struct UpdateRuleCase {
+    CommandId number;
+    bool enabledEmpty, enabledLoaded;
+    bool checkedEmpty, checkedLoaded;
+};
+
+const UpdateRuleCase kUpdateRuleCases[] = {
+    // Never enabled: no behaviour, or nothing to undo yet.
+    {ID_EDIT_UNDO, false, false, false, false},
+    {ID_EDIT_CUT, false, false, false, false},
+    {ID_EDIT_COPY, false, false, false, false},
+    {ID_EDIT_PASTE, false, false, false, false},
+    {ID_GROUPS_IMPORT, false, false, false, false},
+    {ID_GROUPS_EXPORT, false, false, false, false},
+    {ID_MODEL_MAKE_BODY_PARTS, false, false, false, false},
+    {ID_PLAY_RECORD, false, false, false, false},
+    {ID_NEXT_PANE, false, false, false, false},
+    {ID_PREV_PANE, false, false, false, false},
+    // The first recent entry once the square was opened; the others stay empty.
+    {ID_FILE_MRU_FILE1, false, true, false, false},
+    {ID_FILE_MRU_FILE1 + 1, false, false, false, false},
+    {ID_FILE_MRU_FILE1 + 2, false, false, false, false},
+    {ID_FILE_MRU_FILE1 + 3, false, false, false, false},
+    // Switches that start on.
+    {ID_VIEW_TOOLBAR, true, true, true, true},
+    {ID_VIEW_STATUS_BAR, true, true, true, true},
+    {ID_VIEW_HIT_POINT, true, true, true, true},
+    {ID_VIEW_SELECTION, true, true, true, true},
+    {ID_VIEW_SKELETON_IN_FRONT, true, true, true, true},
+    {ID_MODEL_SOLID, true, true, true, true},
+    {ID_MODEL_VARIABLE_LOD, true, true, true, true},
+    {ID_MODE_OBJECT, true, true, true, true},
+    {ID_CAMERA_FRONT, true, true, true, true},
+    {ID_CAMERA_NO_ZOOM, true, true, true, true},
+    // Rules on the model, the skeleton (none in either set) and the edit mode (Object).
+    {ID_MODEL_VISIBLE, false, true, true, true},
+    {ID_SKELETON_VISIBLE, false, false, true, true},
+    {ID_MODEL_MAKE_VERTEX_GROUPS, false, false, false, false},
+    {ID_GROUPS_PROPERTIES, false, false, false, false},
+    // Playback: enabled once the animation has frames; stopped, none is checked but Loop.
+    {ID_ANIM_LOOP, false, true, true, true},
+    {ID_PLAY_REWIND, false, true, false, false},
+    {ID_PLAY_REVERSE, false, true, false, false},
+    {ID_PLAY_BACK, false, true, false, false},
+    {ID_PLAY_STOP, false, false, false, false},
+    {ID_PLAY_NEXT, false, true, false, false},
+    {ID_PLAY_FORWARD, false, true, false, false},
+    {ID_PLAY_FAST_FORWARD, false, true, false, false},
+    {ID_ANIM_QUICK_PICK, false, true, false, false},
+};
+
+// Walks the whole command table through the window as the user meets it: every row's menu item
+// sits in its menu with its caption and shortcuts, its prompt shows while it is highlighted, and
+// its enable and check state is what the rules give in the working set shown.
+class CommandWalkTest : public PlaybackWindowTest {
+protected:
+    static const UpdateRuleCase* RuleCase(CommandId number) {
+        for (const UpdateRuleCase& rule : kUpdateRuleCases) {
+            if (rule.number == number) {
+                return &rule;
+            }
+        }
+        return nullptr;
+    }
+
+    // The menu reached by a command's menu path ("&File/&Import"), as built in the menu bar.
+    QMenu* MenuAt(const std::string& path) {
+        QList<QAction*> level = m_window->menuBar()->actions();
+        QMenu* menu = nullptr;
+        for (const QString& name : QString::fromStdString(path).split('/')) {
+            auto found = std::find_if(level.begin(), level.end(), [&](QAction* action) {
+                return action->menu() != nullptr && action->text() == name;
+            });
+            if (found == level.end()) {
+                return nullptr;
+            }
+            menu = (*found)->menu();
+            level = menu->actions();
+        }
+        return menu;
+    }
+
+    // The shortcuts a command's accelerator keys give, as Qt spells them (it reads Shift+Tab as
+    // the Backtab key).
+    static QStringList ExpectedShortcuts(const CCommand& command) {
+        QStringList keys;
+        for (const std::string& key : command.accelerators) {
+            keys << (key == "Shift+Tab" ? QString("Shift+Backtab")
+                                        : QKeySequence::fromString(QString::fromStdString(key),
+                                                                   QKeySequence::PortableText)
+                                              .toString(QKeySequence::PortableText));
+        }
+        return keys;
+    }
+
+    static QStringList Shortcuts(const QAction& action) {
+        QStringList keys;
+        for (const QKeySequence& key : action.shortcuts()) {
+            keys << key.toString(QKeySequence::PortableText);
+        }
+        return keys;
+    }
+
+    void ExpectItem(const CommandRow& row, const CCommand& command, bool loaded) {
+        QAction* action = Action(row.number);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(Shortcuts(*action), ExpectedShortcuts(command));
+        const std::string caption = row.caption;
+        const std::size_t tab = caption.find('\t');
+        if (tab != std::string::npos) {
+            EXPECT_TRUE(command.accelerators.end() != std::find(command.accelerators.begin(),
+                                                                command.accelerators.end(),
+                                                                caption.substr(tab + 1)));
+        }
+        if (command.menuPath.empty()) {
+            return; // the pane keys sit in no menu
+        }
+        QMenu* menu = MenuAt(command.menuPath);
+        ASSERT_NE(menu, nullptr) << command.menuPath;
+        EXPECT_TRUE(menu->actions().contains(action));
+        // The recent-file list writes its own captions, and hides its empty entries.
+        const bool recent =
+            row.number >= ID_FILE_MRU_FILE1 && row.number < ID_FILE_MRU_FILE1 + RECENT_FILE_COUNT;
+        if (!recent || (!loaded && row.number == ID_FILE_MRU_FILE1)) {
+            EXPECT_EQ(action->text().toStdString(), caption);
+        }
+        const UpdateRuleCase* rule = RuleCase(row.number);
+        const bool enabled = rule == nullptr || (loaded ? rule->enabledLoaded : rule->enabledEmpty);
+        const bool checked = rule != nullptr && (loaded ? rule->checkedLoaded : rule->checkedEmpty);
+        EXPECT_EQ(action->isEnabled(), enabled);
+        EXPECT_EQ(action->isChecked(), checked);
+    }
+
+    // Opens menu as the user does (its update rules run), moves the pointer onto each item of
+    // its own, disabled ones too, and expects the item's prompt on the status line, or the
+    // program's own text for an item without one.
+    void HoverItems(QMenu& menu, const QString& ownText) {
+        // A menu takes no pointer move near where the pointer was when it opened as a choice,
+        // so the pointer waits in a far corner of the view, where no menu reaches.
+        CGlView& view = m_window->View();
+        QTest::mouseMove(&view, QPoint(view.width() - 2, view.height() - 2));
+        menu.popup(m_window->mapToGlobal(QPoint(0, 0)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        for (QAction* action : menu.actions()) {
+            if (action->isSeparator() || action->menu() != nullptr || !action->isVisible()) {
+                continue;
+            }
+            const CCommand& command =
+                *m_window->Frame().m_commands.Find(static_cast<CommandId>(action->data().toInt()));
+            SCOPED_TRACE(command.caption);
+            QTest::mouseMove(&menu, menu.actionGeometry(action).center());
+            const std::string status = command.StatusText();
+            EXPECT_TRUE(StatusBecomes(status.empty() ? ownText : QString::fromStdString(status)));
+        }
+        menu.hide();
+    }
+
+    void HoverAllMenus(const QString& ownText) {
+        std::vector<QMenu*> menus;
+        for (QAction* top : m_window->menuBar()->actions()) {
+            menus.push_back(top->menu());
+        }
+        for (std::size_t i = 0; i < menus.size(); ++i) {
+            for (QAction* action : menus[i]->actions()) {
+                if (action->menu() != nullptr) {
+                    menus.push_back(action->menu());
+                }
+            }
+            ASSERT_NO_FATAL_FAILURE(HoverItems(*menus[i], ownText));
+        }
+    }
+
+    void Walk(bool loaded) {
+        const QString ownText = "the program's own text";
+        m_window->Frame().ShowStatus("%s", ownText.toStdString().c_str());
+        ASSERT_NO_FATAL_FAILURE(HoverAllMenus(ownText));
+        m_window->Actions().UpdateStates();
+        for (const CommandRow& row : CommandRows()) {
+            SCOPED_TRACE(row.caption);
+            ExpectItem(row, *m_window->Frame().m_commands.Find(row.number), loaded);
+        }
+    }
+};
+
+TEST_F(CommandWalkTest, EveryCommandInAnEmptyWorkingSet) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Walk(false);
+}
+
+TEST_F(CommandWalkTest, EveryCommandWithAModelAndAnAnimationLoaded) {
+    ASSERT_NO_FATAL_FAILURE(OpenWithAnimation());
+    Walk(true);
+}
+
+// The tool bar holds the rows' buttons in order with their separators; each button has its
+// command's tool tip and shows its prompt while the pointer is over it.
+TEST_F(CommandWalkTest, ToolBarFollowsItsRows) {
+    ASSERT_NO_FATAL_FAILURE(OpenWithAnimation());
+    std::vector<CommandId> shown;
+    for (QAction* action : m_window->ToolBar().actions()) {
+        if (action->isSeparator()) {
+            shown.push_back(0);
+        } else if (action->data().isValid()) {
+            shown.push_back(static_cast<CommandId>(action->data().toInt()));
+        }
+    }
+    std::vector<CommandId> rows;
+    for (const ToolBarRow& row : ToolBarRows()) {
+        rows.push_back(row.number);
+    }
+    EXPECT_EQ(shown, rows);
+    for (const ToolBarRow& row : ToolBarRows()) {
+        if (row.number == 0 || !Action(row.number)->isEnabled()) {
+            continue;
+        }
+        const CCommand& command = *m_window->Frame().m_commands.Find(row.number);
+        SCOPED_TRACE(command.caption);
+        QWidget* button = m_window->ToolBar().widgetForAction(Action(row.number));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolTip().toStdString(), command.ToolTip());
+        QTest::mouseMove(button, QPoint(button->width() / 2, button->height() / 2));
+        EXPECT_TRUE(StatusBecomes(QString::fromStdString(command.StatusText())));
     }
 }
 

@@ -1,0 +1,9 @@
+#include "gui/CMenuStyle.h"
+
+int CMenuStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                          QStyleHintReturn* returnData) const {
+    if (hint == SH_Menu_AllowActiveAndDisabled) {
+        return 1;
+    }
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
