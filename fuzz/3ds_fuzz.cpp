@@ -7,6 +7,7 @@
 // those of odd length choose the second object.
 
 #include "FuzzFile.h"
+#include "MeshConsistency.h"
 
 #include "cli/CCliPrompter.h"
 #include "formats/C3dsFile.h"
@@ -32,39 +33,6 @@ void Check(bool holds, const char* what) {
     }
 }
 
-bool Within(int a, int b, int c, int count) {
-    return a >= 0 && a < count && b >= 0 && b < count && c >= 0 && c < count;
-}
-
-// Every corner names an element, every triangle is in a group, every group and material index
-// names a table entry.
-bool IsConsistent(const CMesh& mesh) {
-    if (mesh.VertexCount() == 0 || mesh.TriangleCount() == 0) {
-        return false;
-    }
-    for (int t = 0; t < mesh.TriangleCount(); ++t) {
-        int a = -1, b = -1, c = -1;
-        if (!mesh.GetTriangle(t, a, b, c) || !Within(a, b, c, mesh.VertexCount()) ||
-            !mesh.GetTexTriangle(t, a, b, c) || !Within(a, b, c, mesh.TexVertexCount()) ||
-            mesh.TriangleGroup(t) >= mesh.TriGroupCount()) {
-            return false;
-        }
-    }
-    for (int v = 0; v < mesh.VertexCount(); ++v) {
-        const int group = mesh.VertexGroup1(v);
-        if (group != MESH_NONE && group >= mesh.VertexGroupCount()) {
-            return false;
-        }
-    }
-    for (int g = 0; g < mesh.TriGroupCount(); ++g) {
-        const int material = mesh.TriGroupMaterial(g);
-        if (material != MESH_NONE && material >= mesh.MaterialCount()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::unique_ptr<CMesh> WorkingMesh() {
     auto mesh = std::make_unique<CMesh>();
     Check(
@@ -80,7 +48,7 @@ void Import(const std::string& path, const CliAnswers& answers) {
     CMesh mesh;
     MeshIoFailure failure;
     std::optional<std::string> read = ImportMesh(mesh, path, prompter, failure);
-    Check(read ? failure.reason.empty() && IsConsistent(mesh)
+    Check(read ? failure.reason.empty() && mesh.TriangleCount() > 0 && IsConsistent(mesh)
                : !failure.reason.empty() && mesh.VertexCount() == 0,
           read ? "the import succeeded with a mesh that is not consistent"
                : "the import was refused without a reason or changed the mesh");
@@ -118,7 +86,8 @@ void ReadObjects(const std::string& path) {
                   "a refused object gave no reason or left elements behind");
             continue;
         }
-        Check(IsConsistent(*mesh), "an object read with an index outside its tables");
+        Check(mesh->TriangleCount() > 0 && IsConsistent(*mesh),
+              "an object read with an index outside its tables");
         if (!written) {
             WriteBack(*mesh);
             written = true;

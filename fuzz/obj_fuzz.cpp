@@ -7,6 +7,7 @@
 // full-capacity mesh every import reads into, which is most of a run's time.
 
 #include "FuzzFile.h"
+#include "MeshConsistency.h"
 
 #include "cli/CCliPrompter.h"
 #include "formats/CModelDispatch.h"
@@ -17,40 +18,6 @@
 #include <sstream>
 
 namespace {
-
-bool Within(int a, int b, int c, int count) {
-    return a >= 0 && a < count && b >= 0 && b < count && c >= 0 && c < count;
-}
-
-// What every reader owes the program: a mesh whose corners, groups and materials all name
-// something that exists, and every triangle in a group.
-bool IsConsistent(const CMesh& mesh) {
-    if (mesh.VertexCount() == 0) {
-        return false;
-    }
-    for (int t = 0; t < mesh.TriangleCount(); ++t) {
-        int a = -1, b = -1, c = -1;
-        if (!mesh.GetTriangle(t, a, b, c) || !Within(a, b, c, mesh.VertexCount()) ||
-            !mesh.GetTexTriangle(t, a, b, c) || !Within(a, b, c, mesh.TexVertexCount())) {
-            return false;
-        }
-        if (mesh.NormalCount() > 0 &&
-            (!mesh.GetNormalTriangle(t, a, b, c) || !Within(a, b, c, mesh.NormalCount()))) {
-            return false;
-        }
-        // A triangle outside every group is left out of every file the mesh is written to.
-        if (mesh.TriangleGroup(t) >= mesh.TriGroupCount()) {
-            return false;
-        }
-    }
-    for (int g = 0; g < mesh.TriGroupCount(); ++g) {
-        int material = mesh.TriGroupMaterial(g);
-        if (material != MESH_NONE && material >= mesh.MaterialCount()) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // An import either gives a consistent mesh or refuses with a reason and leaves the mesh as it
 // was (empty here); these answers never cancel.
