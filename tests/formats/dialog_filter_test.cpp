@@ -19,14 +19,16 @@ class DialogFilter : public CTempFolderTest {};
 
 TEST(DialogFilterText, ModelDialogsOpenOnWhatThisBuildReadsOrWrites) {
     EXPECT_EQ(BuildModelDialogFilter(false),
-              "All supported files|*.bvh;*.obj;*.kvr;*.scm;*.u;*.ums;*.x|" + BuildModelFilter());
+              "All supported files|*.bvh;*.fm;*.md2;*.obj;*.kvr;*.scm;*.u;*.ums;*.x|" +
+                  BuildModelFilter());
     EXPECT_EQ(BuildModelDialogFilter(true),
               "All supported files|*.obj;*.kvr;*.scm|" + BuildModelFilter());
 }
 
 TEST(DialogFilterText, EachImportOffersTheTypesItReads) {
     EXPECT_EQ(BuildAnimationDialogFilter(AnimationImportKind::Frames),
-              "All supported files|*.bvh;*.obj;*.kvr;*.scm;*.u;*.ums|" + BuildAnimationFilter());
+              "All supported files|*.bvh;*.fm;*.md2;*.obj;*.kvr;*.scm;*.u;*.ums|" +
+                  BuildAnimationFilter());
     EXPECT_EQ(BuildAnimationDialogFilter(AnimationImportKind::Skeleton),
               "All supported files|*.bvh;*.kvr;*.scm;*.u;*.ums|" + BuildAnimationFilter());
 }

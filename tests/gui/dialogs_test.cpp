@@ -916,7 +916,7 @@ TEST_F(Dialogs, ModelFileDialogsStartOnAllSupportedFiles) {
     };
     for (const Case& c :
          {Case{false,
-               "All supported files (*.bvh *.obj *.kvr *.scm *.u *.ums *.x)",
+               "All supported files (*.bvh *.fm *.md2 *.obj *.kvr *.scm *.u *.ums *.x)",
                {"hero.kvr", "ship.X", "walk.obj"}},
           Case{true, "All supported files (*.obj *.kvr *.scm)", {"hero.kvr", "walk.obj"}}}) {
         FileRequest request;
