@@ -1,6 +1,8 @@
 #include "formats/CAnimationDispatch.h"
 
 #include "formats/C3dsFile.h"
+#include "formats/CFmFile.h"
+#include "formats/CMd2File.h"
 #include "formats/CObjFile.h"
 #include "formats/CPackageFile.h"
 #include "formats/CScmFile.h"
@@ -18,8 +20,8 @@ const std::array<AnimationFormat, ANIMATION_FORMAT_COUNT> ANIMATION_FORMATS = {{
     {".3ds", "3D Studio Files (*.3ds)", false, true, false},
     {".bva", "Biovision Flat (*.bva)", true, false, false},
     {".bvh", "Biovision Heirarchy (*.bvh)", true, true, true},
-    {".fm", "Heretic II Files (.fm)", false, false, false},
-    {".md2", "Quake 2 Files (*.md2)", false, false, false},
+    {".fm", "Heretic II Files (.fm)", false, true, false},
+    {".md2", "Quake 2 Files (*.md2)", false, true, false},
     {".obj", "WaveFront Files (*.obj)", false, true, false},
     {".kvr", "Quorvane (*.kvr)", true, true, true},
     {".scm", "Rune Models (*.scm)", true, true, true},
@@ -188,6 +190,26 @@ bool ReadPackageAnimation(const std::string& path, CAnimation& animation, CPromp
     return true;
 }
 
+// The key frames of a Quake 2 or Heretic II model: every frame of the sequence the user picks.
+template <class TFile>
+bool ReadKeyFrames(const std::string& path, CAnimation& animation, CPrompter& prompter,
+                   MeshIoFailure& failure) {
+    TFile file;
+    if (!file.OpenBinaryRead(path)) {
+        failure.reason = "the file could not be opened";
+        return false;
+    }
+    FrameChoice choice;
+    if (!ChooseFrames(file, prompter, false, choice)) {
+        return false;
+    }
+    if (!file.ReadFrames(animation, choice.sequence, choice.frame)) {
+        failure.reason = file.Error();
+        return false;
+    }
+    return true;
+}
+
 bool ReadAnimationFormat(int format, const std::string& path, CAnimation& animation,
                          CPrompter& prompter, MeshIoFailure& failure) {
     switch (format) {
@@ -203,6 +225,10 @@ bool ReadAnimationFormat(int format, const std::string& path, CAnimation& animat
     case ANIMATION_U:
     case ANIMATION_UMS:
         return ReadPackageAnimation(path, animation, prompter, false, failure);
+    case ANIMATION_FM:
+        return ReadKeyFrames<CFmFile>(path, animation, prompter, failure);
+    case ANIMATION_MD2:
+        return ReadKeyFrames<CMd2File>(path, animation, prompter, failure);
     default:
         failure.reason = NoAnimationReader(format);
         return false;

@@ -1,6 +1,8 @@
 #include "formats/CModelDispatch.h"
 
 #include "formats/C3dsFile.h"
+#include "formats/CFmFile.h"
+#include "formats/CMd2File.h"
 #include "formats/CObjFile.h"
 #include "formats/CPackageFile.h"
 #include "formats/CScmFile.h"
@@ -19,8 +21,8 @@ const std::array<ModelFormat, MODEL_FORMAT_COUNT> MODEL_FORMATS = {{
     {".3ds", "3D Studio Files (*.3ds)", true, true},
     {".bvh", "Biovision Files (*.bvh)", true, false},
     {".dxf", "AutoCAD Files (*.dxf)", false, false},
-    {".fm", "Heretic II Files (.fm)", false, false},
-    {".md2", "Quake 2 Files (*.md2)", false, false},
+    {".fm", "Heretic II Files (.fm)", true, false},
+    {".md2", "Quake 2 Files (*.md2)", true, false},
     {".obj", "WaveFront Files (*.obj)", true, true},
     {".kvr", "Quorvane (*.kvr)", true, true},
     {".scm", "Rune Models (*.scm)", true, true},
@@ -174,6 +176,29 @@ bool ReadPackage(const std::string& path, CMesh& temporary, CPrompter& prompter,
     return true;
 }
 
+// One frame of a Quake 2 or Heretic II model, the frame the user picks where there are several.
+template <class TFile>
+bool ReadKeyFrameModel(const std::string& path, CMesh& temporary, CPrompter& prompter,
+                       MeshIoFailure& failure) {
+    TFile file;
+    if (!file.OpenBinaryRead(path)) {
+        failure.reason = "the file could not be opened";
+        return false;
+    }
+    int defaultObject = 0;
+    int sequence = -1;
+    int frame = 0;
+    bool loadAll = false;
+    if (!file.ChooseImportOption(prompter, "", defaultObject, sequence, frame, loadAll, true)) {
+        return false;
+    }
+    if (!file.ReadMesh(temporary, frame)) {
+        failure.reason = file.Error();
+        return false;
+    }
+    return true;
+}
+
 bool ReadFormat(int format, const std::string& path, CMesh& temporary, CPrompter& prompter,
                 MeshIoFailure& failure) {
     switch (format) {
@@ -191,6 +216,10 @@ bool ReadFormat(int format, const std::string& path, CMesh& temporary, CPrompter
     case MODEL_U:
     case MODEL_UMS:
         return ReadPackage(path, temporary, prompter, failure);
+    case MODEL_FM:
+        return ReadKeyFrameModel<CFmFile>(path, temporary, prompter, failure);
+    case MODEL_MD2:
+        return ReadKeyFrameModel<CMd2File>(path, temporary, prompter, failure);
     default:
         failure.reason = Unsupported(format, true);
         return false;

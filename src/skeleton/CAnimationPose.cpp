@@ -235,9 +235,8 @@ void CAnimation::PoseVertexFrame(CMesh& posed, std::span<const int> origin, cons
         }
         const PackedVertex& packed = vf.m_vertices[c];
         out[i] = vf.Decode(packed);
-        if (withNormals && i < static_cast<int>(normals.size()) &&
-            packed.m_normalIndex < VERTEX_NORMAL_COUNT) {
-            normals[i] = VERTEX_NORMALS[packed.m_normalIndex];
+        if (withNormals && i < static_cast<int>(normals.size())) {
+            normals[i] = VertexNormalOfIndex(packed.m_normalIndex);
         }
     }
 }

@@ -86,6 +86,10 @@ const std::array<C3dVector, VERTEX_NORMAL_COUNT> VERTEX_NORMALS = {{
     {-0.587785f, -0.425325f, -0.688191f}, {-0.688191f, -0.587785f, -0.425325f},
 }};
 
+const C3dVector& VertexNormalOfIndex(int index) {
+    return VERTEX_NORMALS[index >= 0 && index < VERTEX_NORMAL_COUNT ? index : 0];
+}
+
 int NearestVertexNormal(const C3dVector& normal) {
     int best = 0;
     float bestDistance = 100.0f;

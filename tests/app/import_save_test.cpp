@@ -160,7 +160,7 @@ TEST_F(ImportSaveTest, BodyPartsImportShowsSelectsAndRemembersTheModel) {
 
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"AskOpenFile", "AskName"}));
     EXPECT_EQ(m_prompter.Questions()[0].extra,
-              "All supported files|*.3ds;*.bvh;*.obj;*.kvr;*.scm;*.u;*.ums;*.x|" +
+              "All supported files|*.3ds;*.bvh;*.fm;*.md2;*.obj;*.kvr;*.scm;*.u;*.ums;*.x|" +
                   BuildModelFilter());
     EXPECT_EQ(m_prompter.Questions()[1].caption, "Please enter a name for this mesh:");
     EXPECT_EQ(m_prompter.Questions()[1].extra, "mesh");
@@ -245,7 +245,9 @@ INSTANTIATE_TEST_SUITE_P(
                          true, true, "Could not read 'broken.obj': "},
         FailedImportCase{"no_vertices", "empty.obj", "", true, true,
                          "Could not read 'empty.obj': "},
-        FailedImportCase{"type_not_read", "model.md2", "IDP2", true, true,
+        FailedImportCase{"type_not_read", "model.dxf", "0\nSECTION\n", true, true,
+                         "Could not read 'model.dxf': "},
+        FailedImportCase{"md2_cut_short", "model.md2", "IDP2", true, true,
                          "Could not read 'model.md2': "},
         FailedImportCase{"name_prompt_cancelled", "good.obj", kTwoGroups, true, false, nullptr}),
     [](const testing::TestParamInfo<FailedImportCase>& info) { return info.param.name; });

@@ -97,7 +97,7 @@ TEST_F(AnimationDispatch, TheDialogOffersTheFilterAndTheChosenFileIsRead) {
     ASSERT_FALSE(m_prompter.Questions().empty());
     const PromptRecord& dialog = m_prompter.Questions().front();
     EXPECT_EQ(dialog.kind, "AskOpenFile");
-    EXPECT_EQ(dialog.extra, "All supported files|*.3ds;*.bvh;*.obj;*.kvr;*.scm;*.u;*.ums|" +
+    EXPECT_EQ(dialog.extra, "All supported files|*.3ds;*.bvh;*.fm;*.md2;*.obj;*.kvr;*.scm;*.u;*.ums|" +
                                 BuildAnimationFilter());
     EXPECT_EQ(animation->FrameCount(), 3);
 }
@@ -164,8 +164,7 @@ TEST_F(AnimationDispatch, ARefusedOrCancelledImportKeepsTheCurrentAnimation) {
         {"BVA", Write("walk.bva", "x"), false, "Biovision Flat (*.bva) files cannot be read"},
         {"DirectX", Write("walk.x", "xof "), false,
          "DirectX Files (*.x) hold no animation this program reads"},
-        {"MD2 before its reader", Write("walk.md2", "IDP2"), false,
-         "Quake 2 Files (*.md2) are not read as animations by this program"},
+        {"MD2 cut short", Write("walk.md2", "IDP2"), false, "the file ends inside its header"},
         {"cancelled sequence question", good, false, ""},
         {"cancelled file dialog", "", false, ""},
     };
@@ -311,7 +310,7 @@ TEST_F(AnimationDispatch, ACopyHoldsEveryFrameAndFieldOfEitherKind) {
     }
 }
 
-// Every sample OBJ or BVH file is read as an animation or refused with a reason, a BVH file
+// Every sample OBJ, BVH or MD2 file is read as an animation or refused with a reason, a BVH file
 // that gives an animation also gives a skeleton, the rest of the samples are refused by both
 // imports, and none crashes.
 TEST(AnimationSamples, EverySampleIsReadOrRefusedWithAReason) {
@@ -325,8 +324,8 @@ TEST(AnimationSamples, EverySampleIsReadOrRefusedWithAReason) {
         SCOPED_TRACE(path);
         const bool bvh = sample.extension() == ".bvh";
         CScriptedPrompter prompter;
-        if (!bvh) {
-            prompter.QueueCancel(); // "Select Frame"; a BVH file goes to the frame tree at once
+        if (sample.extension() == ".obj" || sample.extension() == ".3ds") {
+            prompter.QueueCancel(); // "Select Frame"; the others go to the frame tree at once
         }
         ScriptedAnswer everyFrame;
         everyFrame.data = -1;

@@ -19,7 +19,7 @@ class DialogFilter : public CTempFolderTest {};
 
 TEST(DialogFilterText, ModelDialogsOpenOnWhatThisBuildReadsOrWrites) {
     EXPECT_EQ(BuildModelDialogFilter(false),
-              "All supported files|*.3ds;*.bvh;*.obj;*.kvr;*.scm;*.u;*.ums;*.x|" +
+              "All supported files|*.3ds;*.bvh;*.fm;*.md2;*.obj;*.kvr;*.scm;*.u;*.ums;*.x|" +
                   BuildModelFilter());
     EXPECT_EQ(BuildModelDialogFilter(true),
               "All supported files|*.3ds;*.obj;*.kvr;*.scm|" + BuildModelFilter());
@@ -27,7 +27,7 @@ TEST(DialogFilterText, ModelDialogsOpenOnWhatThisBuildReadsOrWrites) {
 
 TEST(DialogFilterText, EachImportOffersTheTypesItReads) {
     EXPECT_EQ(BuildAnimationDialogFilter(AnimationImportKind::Frames),
-              "All supported files|*.3ds;*.bvh;*.obj;*.kvr;*.scm;*.u;*.ums|" +
+              "All supported files|*.3ds;*.bvh;*.fm;*.md2;*.obj;*.kvr;*.scm;*.u;*.ums|" +
                   BuildAnimationFilter());
     EXPECT_EQ(BuildAnimationDialogFilter(AnimationImportKind::Skeleton),
               "All supported files|*.bvh;*.kvr;*.scm;*.u;*.ums|" + BuildAnimationFilter());

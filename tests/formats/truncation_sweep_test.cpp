@@ -56,6 +56,11 @@ const SweepSource SOURCES[] = {
     {nullptr, ".3ds", false, true},
     {"3ds", ".3ds"},
     {"3ds", ".3DS"},
+    {nullptr, ".md2"},
+    {nullptr, ".fm"},
+    {"md2", ".md2"},
+    {nullptr, ".md2", true},
+    {"md2", ".md2", true},
 };
 
 struct Imported {
@@ -112,10 +117,23 @@ void LoadPrevious(CAnimation& animation) {
     animation.GetJointFrame(1)[0].m_position = {1.0f, 2.0f, 3.0f};
 }
 
+void ExpectSameVertexFrame(const VertexFrame& a, const VertexFrame& b) {
+    ASSERT_EQ(a.m_scale, b.m_scale);
+    ASSERT_EQ(a.m_translate, b.m_translate);
+    for (std::size_t v = 0; v < a.m_vertices.size(); ++v) {
+        ASSERT_EQ(a.Decode(a.m_vertices[v]), b.Decode(b.m_vertices[v])) << "vertex " << v;
+    }
+}
+
 void ExpectFramesPartOf(const CAnimation& part, const CAnimation& whole) {
     ASSERT_LE(part.FrameCount(), whole.FrameCount());
     ASSERT_EQ(part.JointsPerFrame(), whole.JointsPerFrame());
+    ASSERT_EQ(part.VerticesPerFrame(), whole.VerticesPerFrame());
     for (int f = 0; f + 1 < part.FrameCount(); ++f) {
+        if (const VertexFrame* frame = part.GetVertexFrame(f)) {
+            ExpectSameVertexFrame(*frame, *whole.GetVertexFrame(f));
+            continue;
+        }
         const auto a = part.GetJointFrame(f);
         const auto b = whole.GetJointFrame(f);
         for (std::size_t k = 0; k < a.size(); ++k) {
@@ -210,7 +228,7 @@ std::string SourceName(const testing::TestParamInfo<SweepSource>& info) {
     std::string kind = info.param.sampleKind ? std::string("samples_") + info.param.sampleKind
                                              : std::string("fixtures");
     return kind + "_" + std::string(info.param.extension + 1) +
-           (info.param.animation && !info.param.sampleKind ? "_animation" : "");
+           (info.param.animation ? "_animation" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(ModelAndAnimationFiles, TruncationSweep, testing::ValuesIn(SOURCES),

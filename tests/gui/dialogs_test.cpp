@@ -915,7 +915,7 @@ TEST_F(Dialogs, ModelFileDialogsStartOnAllSupportedFiles) {
         QStringList listed;
     };
     for (const Case& c : {Case{false,
-                               "All supported files (*.3ds *.bvh *.obj *.kvr *.scm *.u *.ums *.x)",
+                               "All supported files (*.3ds *.bvh *.fm *.md2 *.obj *.kvr *.scm *.u *.ums *.x)",
                                {"hero.kvr", "old.3ds", "ship.X", "walk.obj"}},
                           Case{true,
                                "All supported files (*.3ds *.obj *.kvr *.scm)",

@@ -394,6 +394,17 @@ TEST_F(VertexPose, DecodesCoveredVerticesAndKeepsTheOthers) {
     EXPECT_EQ(posed.Normals()[2], C3dVector(0, 0, 1));
 }
 
+TEST_F(VertexPose, NormalIndicesPastTheTableTakeEntryZero) {
+    for (std::uint8_t index : {std::uint8_t{162}, std::uint8_t{255}}) {
+        m_anim.GetVertexFrame(1)->m_vertices[0].m_normalIndex = index;
+        CMesh posed;
+        ASSERT_TRUE(posed.CopyFrom(m_model));
+        ASSERT_TRUE(m_anim.ApplyPose(&posed, {}, &m_model, 1, true));
+        EXPECT_EQ(posed.Normals()[0], VERTEX_NORMALS[0]) << int{index};
+        EXPECT_EQ(posed.Normals()[1], VERTEX_NORMALS[52]);
+    }
+}
+
 TEST_F(VertexPose, FollowsTheOriginMapOfASectionedCopy) {
     CMesh posed;
     for (int i = 0; i < 4; ++i) {
