@@ -127,87 +127,82 @@ bool ChooseFrames(CDataFile& file, CPrompter& prompter, bool framesMode, FrameCh
     return true;
 }
 
-// A BVH file's frames: in sequence mode the user picks "baseframe", "motion" or every frame,
-// which the frames mode narrows to one frame for a skeleton import.
-bool ReadBvhFrames(const std::string& path, CAnimation& animation, CPrompter& prompter,
-                   bool framesMode, MeshIoFailure& failure) {
-    CBvhFile file;
-    if (!file.OpenTextRead(path)) {
+// Why the choice of frames ended without frames: the user's cancel says nothing; a package may
+// also end it for want of a SkelModel.
+std::string ChoiceFailure(const CDataFile&) {
+    return "";
+}
+std::string ChoiceFailure(const CPackageFile& file) {
+    return file.Error() == CPackageFile::NO_MODEL_CHOSEN ? "" : file.Error();
+}
+
+// Opens path as a TFile (a text file when text), asks which frames to read (ChooseFrames, with
+// defaultObject) and reads them with read(file, choice).
+template <class TFile, class TRead>
+bool ReadChosenFrames(const std::string& path, CPrompter& prompter, bool framesMode,
+                      MeshIoFailure& failure, TRead read, bool text = false,
+                      int defaultObject = 0) {
+    TFile file;
+    if (!(text ? file.OpenTextRead(path) : file.OpenBinaryRead(path))) {
         failure.reason = "the file could not be opened";
         return false;
     }
     FrameChoice choice;
-    if (!ChooseFrames(file, prompter, framesMode, choice)) {
+    if (!ChooseFrames(file, prompter, framesMode, choice, defaultObject)) {
+        failure.reason = ChoiceFailure(file);
         return false;
     }
-    if (!file.ReadFrames(animation, choice.sequence, choice.frame)) {
+    if (!read(file, choice)) {
         failure.reason = file.Error();
         return false;
     }
     return true;
+}
+
+// A BVH file's frames: in sequence mode the user picks "baseframe", "motion" or every frame,
+// which the frames mode narrows to one frame for a skeleton import.
+bool ReadBvhFrames(const std::string& path, CAnimation& animation, CPrompter& prompter,
+                   bool framesMode, MeshIoFailure& failure) {
+    return ReadChosenFrames<CBvhFile>(
+        path, prompter, framesMode, failure,
+        [&animation](CBvhFile& file, const FrameChoice& choice) {
+            return file.ReadFrames(animation, choice.sequence, choice.frame);
+        },
+        true);
 }
 
 // A project or model file's frames with its skeleton: a sequence of them for an animation, or
 // one frame (framesMode) for a skeleton import.
 bool ReadScmFrames(const std::string& path, CAnimation& animation, CPrompter& prompter,
                    bool framesMode, MeshIoFailure& failure) {
-    CScmFile file;
-    if (!file.OpenBinaryRead(path)) {
-        failure.reason = "the file could not be opened";
-        return false;
-    }
-    FrameChoice choice;
-    if (!ChooseFrames(file, prompter, framesMode, choice)) {
-        return false;
-    }
-    if (!file.ReadFrames(animation, false, choice.sequence, choice.frame)) {
-        failure.reason = file.Error();
-        return false;
-    }
-    return true;
+    return ReadChosenFrames<CScmFile>(path, prompter, framesMode, failure,
+                                      [&animation](CScmFile& file, const FrameChoice& choice) {
+                                          return file.ReadFrames(animation, false, choice.sequence,
+                                                                 choice.frame);
+                                      });
 }
 
 // A package SkelModel's frames with its skeleton, as for a project file; the package chooses its
 // model first.
 bool ReadPackageAnimation(const std::string& path, CAnimation& animation, CPrompter& prompter,
                           bool framesMode, MeshIoFailure& failure) {
-    CPackageFile file;
-    if (!file.OpenBinaryRead(path)) {
-        failure.reason = "the file could not be opened";
-        return false;
-    }
-    FrameChoice choice;
-    if (!ChooseFrames(file, prompter, framesMode, choice, -1)) {
-        if (file.Error() != CPackageFile::NO_MODEL_CHOSEN) {
-            failure.reason = file.Error();
-        }
-        return false;
-    }
-    if (!file.ReadPackageFrames(animation, false, choice.model, choice.sequence, choice.frame)) {
-        failure.reason = file.Error();
-        return false;
-    }
-    return true;
+    return ReadChosenFrames<CPackageFile>(
+        path, prompter, framesMode, failure,
+        [&animation](CPackageFile& file, const FrameChoice& choice) {
+            return file.ReadPackageFrames(animation, false, choice.model, choice.sequence,
+                                          choice.frame);
+        },
+        false, -1);
 }
 
 // The key frames of a Quake 2 or Heretic II model: every frame of the sequence the user picks.
 template <class TFile>
 bool ReadKeyFrames(const std::string& path, CAnimation& animation, CPrompter& prompter,
                    MeshIoFailure& failure) {
-    TFile file;
-    if (!file.OpenBinaryRead(path)) {
-        failure.reason = "the file could not be opened";
-        return false;
-    }
-    FrameChoice choice;
-    if (!ChooseFrames(file, prompter, false, choice)) {
-        return false;
-    }
-    if (!file.ReadFrames(animation, choice.sequence, choice.frame)) {
-        failure.reason = file.Error();
-        return false;
-    }
-    return true;
+    return ReadChosenFrames<TFile>(
+        path, prompter, false, failure, [&animation](TFile& file, const FrameChoice& choice) {
+            return file.ReadFrames(animation, choice.sequence, choice.frame);
+        });
 }
 
 bool ReadAnimationFormat(int format, const std::string& path, CAnimation& animation,

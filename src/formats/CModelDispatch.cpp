@@ -51,26 +51,13 @@ std::string Unsupported(int format, bool reading) {
            (reading ? " are not read by this program" : " are not written by this program");
 }
 
-// Reads an OBJ file into the temporary, after the "Load All" / "Select Frame" choice.
-bool ReadObj(const std::string& path, CMesh& temporary, CPrompter& prompter,
-             MeshIoFailure& failure) {
-    CObjFile file;
-    ObjImportChoice choice;
-    if (!file.OpenForImport(path, prompter, true, choice, failure.reason)) {
-        return false;
-    }
-    if (!file.ReadMesh(temporary, choice.object, choice.loadAll)) {
-        failure.reason = file.ReadFailure();
-        return false;
-    }
-    return true;
-}
-
-// Reads a 3D Studio file into the temporary, after the "Load All" / "Select Frame" choice.
-bool Read3ds(const std::string& path, CMesh& temporary, CPrompter& prompter,
-             MeshIoFailure& failure) {
-    C3dsFile file;
-    C3dsImportChoice choice;
+// Reads an OBJ or 3D Studio file into the temporary, after the "Load All" / "Select Frame"
+// choice.
+template <class TFile, class TChoice>
+bool ReadObjects(const std::string& path, CMesh& temporary, CPrompter& prompter,
+                 MeshIoFailure& failure) {
+    TFile file;
+    TChoice choice;
     if (!file.OpenForImport(path, prompter, true, choice, failure.reason)) {
         return false;
     }
@@ -203,9 +190,9 @@ bool ReadFormat(int format, const std::string& path, CMesh& temporary, CPrompter
                 MeshIoFailure& failure) {
     switch (format) {
     case MODEL_3DS:
-        return Read3ds(path, temporary, prompter, failure);
+        return ReadObjects<C3dsFile, C3dsImportChoice>(path, temporary, prompter, failure);
     case MODEL_OBJ:
-        return ReadObj(path, temporary, prompter, failure);
+        return ReadObjects<CObjFile, ObjImportChoice>(path, temporary, prompter, failure);
     case MODEL_BVH:
         return ReadBvh(path, temporary, failure);
     case MODEL_X:
