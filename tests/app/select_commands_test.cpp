@@ -3,6 +3,7 @@
 // and what the status line says.
 #include "app/CMainFrame.h"
 
+#include "BitSetMembers.h"
 #include "CMainFrameHarness.h"
 #include "MeshFixtures.h"
 #include "kit/C3dScene.h"
@@ -17,23 +18,6 @@ namespace {
 
 const CommandId SELECT_COMMANDS[] = {ID_SELECT_ALL, ID_SELECT_NONE, ID_SELECT_FLOOD,
                                      ID_SELECT_ADJACENT};
-
-std::vector<int> Members(const CBitSet& set) {
-    std::vector<int> members;
-    for (int i = set.FindSet(0, 1); i >= 0; i = set.FindSet(i + 1, 1)) {
-        members.push_back(i);
-    }
-    return members;
-}
-
-std::vector<int> RangeAnd(int first, int last, std::vector<int> extra) {
-    std::vector<int> members;
-    for (int i = first; i <= last; ++i) {
-        members.push_back(i);
-    }
-    members.insert(members.end(), extra.begin(), extra.end());
-    return members;
-}
 
 class SelectCommandsTest : public testing::Test, protected CMainFrameHarness {
 protected:

@@ -3,6 +3,7 @@
 
 #include "mesh/CElementSelection.h"
 
+#include "BitSetMembers.h"
 #include "MeshFixtures.h"
 
 #include <gtest/gtest.h>
@@ -10,24 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<int> Members(const CBitSet& set) {
-    std::vector<int> members;
-    for (int i = set.FindSet(0, 1); i >= 0; i = set.FindSet(i + 1, 1)) {
-        members.push_back(i);
-    }
-    return members;
-}
-
-// first .. last, then the extra members.
-std::vector<int> RangeAnd(int first, int last, std::vector<int> extra) {
-    std::vector<int> members;
-    for (int i = first; i <= last; ++i) {
-        members.push_back(i);
-    }
-    members.insert(members.end(), extra.begin(), extra.end());
-    return members;
-}
 
 TEST(ElementSelection, AddAllAddsEveryElementOfTheChosenKindToWhatWasThere) {
     CMesh mesh;
