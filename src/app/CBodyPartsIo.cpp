@@ -2,6 +2,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/CSkeletonCommands.h"
+#include "app/CSkeletonExportCommand.h"
 #include "formats/CAnimationDispatch.h"
 #include "formats/CProjectFile.h"
 #include "kit/C3dMatrix.h"
@@ -307,8 +308,7 @@ void CMainFrame::BindFileCommands() {
     m_commands.Bind(ID_FILE_SAVE, [this] { SaveAndReport(false, true, "Saved: %s"); });
     m_commands.Bind(ID_FILE_SAVE_AS, [this] { SaveAndReport(true, true, "Saved As: %s"); });
     m_commands.Bind(ID_EXPORT_TRIVIAL_MESH, [this] { SaveAndReport(true, false, "Exported: %s"); });
-    // The skeleton export has no writer yet.
-    m_commands.Bind(ID_EXPORT_SKELETON, [this] { ReportNotImplemented(); });
+    m_commands.Bind(ID_EXPORT_SKELETON, [this] { OnExportSkeleton(*this); });
     for (int i = 0; i < RECENT_FILE_COUNT; ++i) {
         m_commands.Bind(static_cast<CommandId>(ID_FILE_MRU_FILE1 + i),
                         [this, i] { OpenRecentFile(static_cast<std::size_t>(i)); });

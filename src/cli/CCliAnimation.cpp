@@ -4,6 +4,7 @@
 #include "cli/CCliOptions.h"
 #include "cli/CCliSession.h"
 #include "formats/CAnimationDispatch.h"
+#include "formats/SkeletonExport.h"
 #include "platform/PathNames.h"
 #include "skeleton/CAnimation.h"
 
@@ -173,6 +174,14 @@ int RunSkeletonCommand(const CliOptions& options, std::ostream& out, std::ostrea
         return Refuse(err, "import a skeleton from", path, failure);
     }
     PrintSkeletonReport(frame.m_skeletonAnim.Skeleton(), out);
+    if (!options.ms3dFolder.empty()) {
+        std::string reason;
+        if (!ExportSkeletonFiles(options.ms3dFolder, nullptr, frame.m_skeletonAnim, reason)) {
+            err << "quorvane-cli: could not export the skeleton into " << options.ms3dFolder << ": "
+                << reason << "\n";
+            return CCliApp::EXIT_REFUSED;
+        }
+    }
     return CCliApp::EXIT_OK;
 }
 

@@ -2,7 +2,8 @@
 // The skeleton and animation commands of quorvane-cli, over the program's own imports.
 //
 // `skeleton FILE [--frame K]` imports the skeleton and pose of frame K (default 0) and prints
-// `joints: N`, then one line per used joint in index order.
+// `joints: N`, then one line per used joint in index order; with `--ms3d DIR` it then writes
+// "skel.ms3d" (the skeleton alone, no mesh) and "tweak.txt" into DIR.
 // `animation FILE [--sequence S] [--pose MODEL [--frame F] --out OUT]` imports the animation
 // (sequence S by name or number; all frames without it) and prints its name, kind, frame count,
 // rate and the joints or vertices per frame; with --pose it imports MODEL as body parts, poses it

@@ -79,6 +79,9 @@ bool TakeOption(const std::vector<std::string>& args, std::size_t& i, CliOptions
     if (name == "--export") {
         return TakeFolder(args, i, options.exportFolder, error);
     }
+    if (name == "--ms3d") {
+        return TakeFolder(args, i, options.ms3dFolder, error);
+    }
     error = "unknown option " + name;
     return false;
 }

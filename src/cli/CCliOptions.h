@@ -17,6 +17,7 @@ struct CliOptions {
     std::string out;          // --out OUT
     int triangles = -1;       // --triangles N; -1 when not given
     std::string exportFolder; // --export DIR
+    std::string ms3dFolder;   // --ms3d DIR
 };
 
 // Parses args (without the program name). On a usage error returns none and says why in error.

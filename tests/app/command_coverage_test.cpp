@@ -43,8 +43,8 @@ TEST_F(CommandCoverageTest, OnlyTheCommandsShownDisabledAreLeftWithoutAHandler) 
 }
 
 TEST_F(CommandCoverageTest, CommandsWithoutTheirFeatureSaySo) {
-    for (CommandId command : {ID_EXPORT_SKELETON, ID_TEXTURES_LOAD_ALL, ID_EVENTS_SET,
-                              ID_EVENTS_CLEAR, ID_ANIM_SET_LIBRARY}) {
+    for (CommandId command :
+         {ID_TEXTURES_LOAD_ALL, ID_EVENTS_SET, ID_EVENTS_CLEAR, ID_ANIM_SET_LIBRARY}) {
         SCOPED_TRACE(command);
         ExpectNotImplemented(command);
     }

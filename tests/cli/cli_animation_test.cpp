@@ -105,6 +105,24 @@ TEST_F(CliAnimation, ABvhFileListsItsFramesAndJoints) {
                             "length=5 rigid=yes\n");
 }
 
+TEST_F(CliAnimation, SkeletonWithMs3dWritesTheTwoFilesIntoTheFolder) {
+    const std::string bvh = Write("arm.bvh", ARM_BVH);
+    const fs::path folder = m_dir / "out";
+    fs::create_directory(folder);
+    CliRun run = RunCli({"skeleton", bvh, "--ms3d", folder.string()});
+    ASSERT_EQ(run.code, CCliApp::EXIT_OK) << run.err;
+    EXPECT_EQ(run.out.substr(0, 10), "joints: 3\n");
+    EXPECT_EQ(ReadWholeFile(folder / "tweak.txt"),
+              "Joints:   3\n"
+              "0.0 0.0 0.0 0.0 0.0 0.0 0      0 // hips\n"
+              "0.0 0.0 0.0 0.0 0.0 0.0 0      0 // hand\n"
+              "0.0 0.0 0.0 0.0 0.0 0.0 0      0 // hand_tip\n");
+    // Header, four zero mesh counts, the key-frame data and three joints of 93 bytes.
+    const std::string ms3d = ReadWholeFile(folder / "skel.ms3d");
+    EXPECT_EQ(ms3d.size(), 10u + 4 + 4 * 2 + 12 + 2 + 3 * 93);
+    EXPECT_EQ(ms3d.substr(0, 10), "MS3D000000");
+}
+
 TEST_F(CliAnimation, PoseWritesTheModelAtTheChosenFrame) {
     for (int frame : {0, 2}) {
         SCOPED_TRACE(frame);
@@ -136,7 +154,7 @@ TEST_F(CliAnimation, RefusalsAndUsageErrorsHaveTheirExitCodes) {
     struct Case {
         std::vector<std::string> args;
         int code;
-        const char* errorText;
+        std::string errorText;
     };
     const Case cases[] = {
         {{"animation", In("absent.obj")},
@@ -176,6 +194,11 @@ TEST_F(CliAnimation, RefusalsAndUsageErrorsHaveTheirExitCodes) {
          CCliApp::EXIT_USAGE,
          "skeleton takes no --pose or --out"},
         {{"skeleton", m_moves, bvh}, CCliApp::EXIT_USAGE, "skeleton takes 1 file"},
+        {{"skeleton", Write("arm.bvh", ARM_BVH), "--ms3d", In("absent")},
+         CCliApp::EXIT_REFUSED,
+         "could not export the skeleton into " + In("absent") +
+             ": 'skel.ms3d': the file could not be created"},
+        {{"skeleton", m_moves, "--ms3d", ""}, CCliApp::EXIT_USAGE, "--ms3d needs a folder"},
     };
     for (const Case& c : cases) {
         CliRun run = RunCli(c.args);
@@ -219,7 +242,8 @@ TEST(CliAnimationReports, AJointAnimationReportsItsJointsPerFrame) {
 
 TEST(CliAnimationUsage, TheUsageTextNamesBothCommands) {
     CliRun run = RunCli({"--help"});
-    EXPECT_NE(run.out.find("  skeleton FILE [--frame K]\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  skeleton FILE [--frame K] [--ms3d DIR]\n"), std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("  animation FILE [--sequence S] [--pose MODEL [--frame F] --out OUT]"),
               std::string::npos)
         << run.out;
