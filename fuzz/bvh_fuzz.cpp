@@ -5,17 +5,14 @@
 // either succeeds with a sound result or is refused with a reason and leaves its target as it was.
 
 #include "FuzzFile.h"
+#include "JointFrameChecks.h"
 
 #include "cli/CCliPrompter.h"
-#include "formats/CAnimationDispatch.h"
 #include "formats/CModelDispatch.h"
 #include "mesh/CMesh.h"
-#include "skeleton/CAnimation.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <sstream>
 
 namespace {
@@ -23,41 +20,6 @@ namespace {
 void Fault(const char* what) {
     std::fprintf(stderr, "bvh: %s\n", what);
     std::abort();
-}
-
-bool Finite(const C3dVector& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-// Frames for every used joint, finite values, a usable rate, and a pose of every frame.
-bool IsSound(CAnimation& animation) {
-    if (animation.FrameCount() < 1 ||
-        animation.JointsPerFrame() != animation.Skeleton().UsedJoints() ||
-        !(animation.FrameRate() > 0.0f && animation.FrameRate() <= ANIMATION_MAX_RATE)) {
-        return false;
-    }
-    for (int f = 0; f < animation.FrameCount(); ++f) {
-        for (const JointTransform& element : animation.GetJointFrame(f)) {
-            if (!Finite(element.m_position) || !Finite(element.m_rotation)) {
-                return false;
-            }
-        }
-    }
-    return animation.ApplyPose(static_cast<CMesh*>(nullptr), {}, nullptr,
-                               animation.FrameCount() - 1, false);
-}
-
-void ImportFrames(const std::string& path, CPrompter& prompter, bool skeleton) {
-    auto animation = std::make_unique<CAnimation>();
-    MeshIoFailure failure;
-    const bool read = skeleton ? ImportSkeleton(*animation, path, prompter, failure).has_value()
-                               : ImportAnimation(*animation, path, prompter, failure).has_value();
-    if (read ? !failure.reason.empty() || !IsSound(*animation)
-             : failure.reason.empty() || animation->FrameCount() != 0 ||
-                   !animation->Skeleton().IsEmpty()) {
-        Fault(read ? "the import succeeded with frames that are not sound"
-                   : "the import was refused without a reason or changed the animation");
-    }
 }
 
 void ImportBodyParts(const std::string& path, CPrompter& prompter) {
@@ -82,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CCliPrompter prompter(answers, messages);
     switch (size % 3) {
     case 0:
-        ImportFrames(path, prompter, false);
+        FuzzJointFrames("bvh", path, prompter, false);
         break;
     case 1:
-        ImportFrames(path, prompter, true);
+        FuzzJointFrames("bvh", path, prompter, true);
         break;
     default:
         ImportBodyParts(path, prompter);

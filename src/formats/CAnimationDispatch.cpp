@@ -6,10 +6,12 @@
 #include "formats/CObjFile.h"
 #include "formats/CPackageFile.h"
 #include "formats/CScmFile.h"
+#include "formats/CSpzFile.h"
 #include "platform/CPrompter.h"
 #include "platform/FormatTable.h"
 #include "platform/PathNames.h"
 #include "skeleton/CAnimation.h"
+#include "skeleton/CBvaFile.h"
 #include "skeleton/CBvhFile.h"
 
 #include <algorithm>
@@ -25,7 +27,7 @@ const std::array<AnimationFormat, ANIMATION_FORMAT_COUNT> ANIMATION_FORMATS = {{
     {".obj", "WaveFront Files (*.obj)", false, true, false},
     {".kvr", "Quorvane (*.kvr)", true, true, true},
     {".scm", "Rune Models (*.scm)", true, true, true},
-    {".spz", "Darvel Poses (*.spz)", true, false, false},
+    {".spz", "Darvel Poses (*.spz)", true, true, true},
     {".u", "Unreal Packages (*.u)", true, true, true},
     {".ums", "Rune Packages (*.ums)", true, true, true},
     {".x", "DirectX Files (*.x)", false, false, false},
@@ -42,32 +44,16 @@ std::string FilterName(int format) {
     return ANIMATION_FORMATS[static_cast<std::size_t>(format)].filterName;
 }
 
-// Why a row gives no animation: Biovision flat files and DirectX files never do; the other rows
-// wait for their readers.
+// Why a file gives no animation: every other row has a reader, DirectX files hold none.
 std::string NoAnimationReader(int format) {
-    switch (format) {
-    case -1:
-        return "the file type is not one this program reads";
-    case ANIMATION_BVA:
-        return "Biovision Flat (*.bva) files cannot be read";
-    case ANIMATION_X:
-        return "DirectX Files (*.x) hold no animation this program reads";
-    default:
-        return FilterName(format) + " are not read as animations by this program";
-    }
+    return format == ANIMATION_X ? "DirectX Files (*.x) hold no animation this program reads"
+                                 : "the file type is not one this program reads";
 }
 
+// Why a file gives no skeleton: every row that holds one has a reader.
 std::string NoSkeletonReader(int format) {
-    if (format < 0) {
-        return "the file type is not one this program reads";
-    }
-    if (format == ANIMATION_BVA) {
-        return "Biovision Flat (*.bva) files cannot be read";
-    }
-    if (!ANIMATION_FORMATS[static_cast<std::size_t>(format)].holdsSkeleton) {
-        return FilterName(format) + " hold no skeleton";
-    }
-    return FilterName(format) + " are not read as skeletons by this program";
+    return format < 0 ? "the file type is not one this program reads"
+                      : FilterName(format) + " hold no skeleton";
 }
 
 // An OBJ file's objects as vertex frames: the user picks a sequence (or the whole file as one
@@ -195,6 +181,32 @@ bool ReadPackageAnimation(const std::string& path, CAnimation& animation, CPromp
         false, -1);
 }
 
+// A pose file's poses over its fixed skeleton: a sequence of them for an animation, or one pose
+// (framesMode) for a skeleton import.
+bool ReadSpzFrames(const std::string& path, CAnimation& animation, CPrompter& prompter,
+                   bool framesMode, MeshIoFailure& failure) {
+    return ReadChosenFrames<CSpzFile>(path, prompter, framesMode, failure,
+                                      [&animation](CSpzFile& file, const FrameChoice& choice) {
+                                          return file.ReadFrames(animation, false, choice.sequence,
+                                                                 choice.frame);
+                                      });
+}
+
+// Biovision flat files are offered but not read: the file is opened, nothing is asked, and the
+// read refuses it.
+bool ReadBvaFrames(const std::string& path, CAnimation& animation, MeshIoFailure& failure) {
+    CBvaFile file;
+    if (!file.OpenTextRead(path)) {
+        failure.reason = "the file could not be opened";
+        return false;
+    }
+    if (!file.ReadFrames(animation, -1, -2)) {
+        failure.reason = file.Error();
+        return false;
+    }
+    return true;
+}
+
 // The key frames of a Quake 2 or Heretic II model: every frame of the sequence the user picks.
 template <class TFile>
 bool ReadKeyFrames(const std::string& path, CAnimation& animation, CPrompter& prompter,
@@ -224,6 +236,10 @@ bool ReadAnimationFormat(int format, const std::string& path, CAnimation& animat
         return ReadKeyFrames<CFmFile>(path, animation, prompter, failure);
     case ANIMATION_MD2:
         return ReadKeyFrames<CMd2File>(path, animation, prompter, failure);
+    case ANIMATION_SPZ:
+        return ReadSpzFrames(path, animation, prompter, false, failure);
+    case ANIMATION_BVA:
+        return ReadBvaFrames(path, animation, failure);
     default:
         failure.reason = NoAnimationReader(format);
         return false;
@@ -243,6 +259,12 @@ bool ReadSkeletonFormat(int format, const std::string& path, CAnimation& animati
     }
     if (format == ANIMATION_U || format == ANIMATION_UMS) {
         return ReadPackageAnimation(path, animation, prompter, true, failure);
+    }
+    if (format == ANIMATION_SPZ) {
+        return ReadSpzFrames(path, animation, prompter, true, failure);
+    }
+    if (format == ANIMATION_BVA) {
+        return ReadBvaFrames(path, animation, failure);
     }
     failure.reason = NoSkeletonReader(format);
     return false;

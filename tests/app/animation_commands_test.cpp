@@ -55,7 +55,7 @@ TEST_F(AnimationCommands, AnImportedAnimationStartsFromItsFirstFrame) {
     EXPECT_EQ(m_prompter.Questions()[0].kind, "AskOpenFile");
     // The dialog opens on the types this build reads frames from.
     EXPECT_EQ(m_prompter.Questions()[0].extra,
-              "All supported files|*.3ds;*.bvh;*.fm;*.md2;*.obj;*.kvr;*.scm;*.u;*.ums|" +
+              "All supported files|*.3ds;*.bvh;*.fm;*.md2;*.obj;*.kvr;*.scm;*.spz;*.u;*.ums|" +
                   BuildAnimationFilter());
     const std::string full = fs::absolute(path).lexically_normal().string();
     EXPECT_EQ(m_status.m_text, "Opened animation: " + full);

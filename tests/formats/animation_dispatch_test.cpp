@@ -97,8 +97,9 @@ TEST_F(AnimationDispatch, TheDialogOffersTheFilterAndTheChosenFileIsRead) {
     ASSERT_FALSE(m_prompter.Questions().empty());
     const PromptRecord& dialog = m_prompter.Questions().front();
     EXPECT_EQ(dialog.kind, "AskOpenFile");
-    EXPECT_EQ(dialog.extra, "All supported files|*.3ds;*.bvh;*.fm;*.md2;*.obj;*.kvr;*.scm;*.u;*.ums|" +
-                                BuildAnimationFilter());
+    EXPECT_EQ(dialog.extra,
+              "All supported files|*.3ds;*.bvh;*.fm;*.md2;*.obj;*.kvr;*.scm;*.spz;*.u;*.ums|" +
+                  BuildAnimationFilter());
     EXPECT_EQ(animation->FrameCount(), 3);
 }
 
@@ -161,7 +162,7 @@ TEST_F(AnimationDispatch, ARefusedOrCancelledImportKeepsTheCurrentAnimation) {
          "the file type is not one this program reads"},
         {"BVH without a joint", Write("walk.bvh", "HIERARCHY\n"), false,
          "the file has no ROOT joint"},
-        {"BVA", Write("walk.bva", "x"), false, "Biovision Flat (*.bva) files cannot be read"},
+        {"BVA", Write("walk.bva", "x"), false, "Biovision Flat (*.bva) files are not supported"},
         {"DirectX", Write("walk.x", "xof "), false,
          "DirectX Files (*.x) hold no animation this program reads"},
         {"MD2 cut short", Write("walk.md2", "IDP2"), false, "the file ends inside its header"},
@@ -199,7 +200,7 @@ TEST_F(AnimationDispatch, ASkeletonImportThatReadsNothingKeepsTheWorkingSkeleton
         {"knight.md2", "Quake 2 Files (*.md2) hold no skeleton"},
         {"moves.obj", "WaveFront Files (*.obj) hold no skeleton"},
         {"ship.x", "DirectX Files (*.x) hold no skeleton"},
-        {"walk.bva", "Biovision Flat (*.bva) files cannot be read"},
+        {"walk.bva", "Biovision Flat (*.bva) files are not supported"},
         {"walk.bvh", "the file has no ROOT joint"},
         {"hero.scm", "the file is not an SCM model"},
         {"notes.txt", "the file type is not one this program reads"},
@@ -231,7 +232,7 @@ TEST_F(AnimationDispatch, ACancelledSkeletonDialogChangesNothing) {
     ASSERT_EQ(m_prompter.Questions().size(), 1u);
     // The dialog opens on the types that give a skeleton.
     EXPECT_EQ(m_prompter.Questions()[0].extra,
-              "All supported files|*.bvh;*.kvr;*.scm;*.u;*.ums|" + BuildAnimationFilter());
+              "All supported files|*.bvh;*.kvr;*.scm;*.spz;*.u;*.ums|" + BuildAnimationFilter());
     EXPECT_EQ(holder->Skeleton().UsedJoints(), 3);
 }
 

@@ -27,10 +27,10 @@ TEST(DialogFilterText, ModelDialogsOpenOnWhatThisBuildReadsOrWrites) {
 
 TEST(DialogFilterText, EachImportOffersTheTypesItReads) {
     EXPECT_EQ(BuildAnimationDialogFilter(AnimationImportKind::Frames),
-              "All supported files|*.3ds;*.bvh;*.fm;*.md2;*.obj;*.kvr;*.scm;*.u;*.ums|" +
+              "All supported files|*.3ds;*.bvh;*.fm;*.md2;*.obj;*.kvr;*.scm;*.spz;*.u;*.ums|" +
                   BuildAnimationFilter());
     EXPECT_EQ(BuildAnimationDialogFilter(AnimationImportKind::Skeleton),
-              "All supported files|*.bvh;*.kvr;*.scm;*.u;*.ums|" + BuildAnimationFilter());
+              "All supported files|*.bvh;*.kvr;*.scm;*.spz;*.u;*.ums|" + BuildAnimationFilter());
 }
 
 TEST(DialogFilterText, TheModelOpenAndSaveDialogsAskWithTheirOwnFilter) {

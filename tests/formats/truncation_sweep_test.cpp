@@ -61,6 +61,7 @@ const SweepSource SOURCES[] = {
     {"md2", ".md2"},
     {nullptr, ".md2", true},
     {"md2", ".md2", true},
+    {nullptr, ".spz", true},
 };
 
 struct Imported {
