@@ -914,12 +914,13 @@ TEST_F(Dialogs, ModelFileDialogsStartOnAllSupportedFiles) {
         QString first;
         QStringList listed;
     };
-    for (const Case& c : {Case{false,
-                               "All supported files (*.3ds *.bvh *.fm *.md2 *.obj *.kvr *.scm *.u *.ums *.x)",
-                               {"hero.kvr", "old.3ds", "ship.X", "walk.obj"}},
-                          Case{true,
-                               "All supported files (*.3ds *.obj *.kvr *.scm)",
-                               {"hero.kvr", "old.3ds", "walk.obj"}}}) {
+    for (const Case& c :
+         {Case{false,
+               "All supported files (*.3ds *.bvh *.fm *.md2 *.obj *.kvr *.scm *.u *.ums *.x)",
+               {"hero.kvr", "old.3ds", "ship.X", "walk.obj"}},
+          Case{true,
+               "All supported files (*.3ds *.obj *.kvr *.scm)",
+               {"hero.kvr", "old.3ds", "walk.obj"}}}) {
         FileRequest request;
         request.filter = BuildModelDialogFilter(c.save);
         request.initialPath = QFile::encodeName(folder.path()).toStdString();

@@ -926,7 +926,8 @@ TEST_F(MainWindowTest, CtrlSSavesTheModelAndTheMenusShowTheShortcuts) {
         {PickFileNotingFilter(path, &filter), TypeNameSeeingQuestion("square", &questionShown)});
     Press(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(m_window->Frame().m_model.VertexCount(), 4);
-    EXPECT_EQ(filter, "All supported files (*.3ds *.bvh *.fm *.md2 *.obj *.kvr *.scm *.u *.ums *.x)");
+    EXPECT_EQ(filter,
+              "All supported files (*.3ds *.bvh *.fm *.md2 *.obj *.kvr *.scm *.u *.ums *.x)");
     EXPECT_TRUE(questionShown);
 
     // A model without a project path asks where to save it, on the types this build writes.
