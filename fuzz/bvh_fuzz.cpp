@@ -3,6 +3,7 @@
 // BVH files (CBvhFile) through the three imports that read them, chosen by the input's length:
 // every frame as an animation, one frame with the skeleton, or the bones as body parts. An import
 // either succeeds with a sound result or is refused with a reason and leaves its target as it was.
+// The flat Biovision (BVA) reader, which refuses every file, reads each input too.
 
 #include "FuzzFile.h"
 #include "JointFrameChecks.h"
@@ -10,9 +11,12 @@
 #include "cli/CCliPrompter.h"
 #include "formats/CModelDispatch.h"
 #include "mesh/CMesh.h"
+#include "skeleton/CAnimation.h"
+#include "skeleton/CBvaFile.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -33,6 +37,17 @@ void ImportBodyParts(const std::string& path, CPrompter& prompter) {
     }
 }
 
+// The flat Biovision reader takes the same text and must refuse every one of them, with its
+// reason and no frames.
+void RefuseAsBva(const std::string& path) {
+    CBvaFile file;
+    auto animation = std::make_unique<CAnimation>();
+    if (file.OpenTextRead(path) && (file.ReadFrames(*animation, -1, -2) || file.Error().empty() ||
+                                    animation->FrameCount() != 0)) {
+        Fault("a flat Biovision read did not refuse with a reason");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -42,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CliAnswers answers;
     answers.frame = 1;
     CCliPrompter prompter(answers, messages);
+    RefuseAsBva(path);
     switch (size % 3) {
     case 0:
         FuzzJointFrames("bvh", path, prompter, false);

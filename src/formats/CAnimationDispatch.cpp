@@ -56,27 +56,13 @@ std::string NoSkeletonReader(int format) {
                       : FilterName(format) + " hold no skeleton";
 }
 
-// An OBJ file's objects as vertex frames: the user picks a sequence (or the whole file as one
-// frame with "Load All"), and every frame of it is read.
-bool ReadObjFrames(const std::string& path, CAnimation& animation, CPrompter& prompter,
-                   MeshIoFailure& failure) {
-    CObjFile file;
-    ObjImportChoice choice;
-    if (!file.OpenForImport(path, prompter, false, choice, failure.reason)) {
-        return false;
-    }
-    if (!file.ReadFrames(animation, choice.sequence, -2, choice.loadAll)) {
-        failure.reason = file.ReadFailure();
-        return false;
-    }
-    return true;
-}
-
-// A 3D Studio file's objects as vertex frames, chosen as for OBJ files.
-bool Read3dsFrames(const std::string& path, CAnimation& animation, CPrompter& prompter,
-                   MeshIoFailure& failure) {
-    C3dsFile file;
-    C3dsImportChoice choice;
+// An OBJ or 3D Studio file's objects as vertex frames: the user picks a sequence (or the whole
+// file as one frame with "Load All"), and every frame of it is read.
+template <class TFile, class TChoice>
+bool ReadObjectFrames(const std::string& path, CAnimation& animation, CPrompter& prompter,
+                      MeshIoFailure& failure) {
+    TFile file;
+    TChoice choice;
     if (!file.OpenForImport(path, prompter, false, choice, failure.reason)) {
         return false;
     }
@@ -223,9 +209,9 @@ bool ReadAnimationFormat(int format, const std::string& path, CAnimation& animat
     case ANIMATION_BVH:
         return ReadBvhFrames(path, animation, prompter, false, failure);
     case ANIMATION_3DS:
-        return Read3dsFrames(path, animation, prompter, failure);
+        return ReadObjectFrames<C3dsFile, C3dsImportChoice>(path, animation, prompter, failure);
     case ANIMATION_OBJ:
-        return ReadObjFrames(path, animation, prompter, failure);
+        return ReadObjectFrames<CObjFile, ObjImportChoice>(path, animation, prompter, failure);
     case ANIMATION_KVR:
     case ANIMATION_SCM:
         return ReadScmFrames(path, animation, prompter, false, failure);

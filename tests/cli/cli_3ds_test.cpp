@@ -13,9 +13,9 @@ using namespace c3ds_fixtures;
 using Cli3ds = CTempFolderTest;
 
 Bytes TwoObjects() {
-    ObjectSpec box = Quad("box", 0, true);
+    ObjectPlan box = Quad("box", 0, true);
     box.groups = {{"Wood", {0, 1}}};
-    ObjectSpec ball = Tetrahedron("ball");
+    ObjectPlan ball = Tetrahedron("ball");
     ball.groups = {{"Metal", {0, 1, 2, 3}}};
     return File({box, ball});
 }
@@ -51,7 +51,7 @@ TEST_F(Cli3ds, ConvertWritesBothWaysAndTheCopiesReadBack) {
 }
 
 TEST_F(Cli3ds, ABrokenFileIsRefusedWithTheReadersReason) {
-    ObjectSpec broken = Quad("box", 0, false);
+    ObjectPlan broken = Quad("box", 0, false);
     broken.groups = {{"Wood", {5}}};
     CliRun run = RunCli({"info", Write("broken.3ds", File({broken}))});
     EXPECT_EQ(run.code, CCliApp::EXIT_REFUSED);

@@ -17,7 +17,7 @@ class CliPackage : public CTempFolderTest {
 protected:
     void SetUp() override {
         CTempFolderTest::SetUp();
-        PackageSpec textures = WallTexturePackage();
+        PackagePlan textures = WallTexturePackage();
         m_path =
             Write("models.ums",
                   Text(BuildSkelPackage({{"hero", Hero()}, {"villain", Villain()}}, textures)));

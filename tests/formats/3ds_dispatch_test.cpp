@@ -38,7 +38,7 @@ TEST_F(C3dsDispatch, BodyPartsOfSeveralObjectsOfferLoadAllThenAskTheName) {
 }
 
 TEST_F(C3dsDispatch, ARefusedFileKeepsTheMeshAndSaysWhy) {
-    ObjectSpec broken = Quad("box", 0, false);
+    ObjectPlan broken = Quad("box", 0, false);
     broken.faces.push_back({0, 1, 9});
     const std::string path = Write("broken.3ds", File({broken}));
     CMesh mesh;

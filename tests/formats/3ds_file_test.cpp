@@ -110,7 +110,7 @@ TEST(C3dsRead, OneObjectIsReadAloneAndNamesTheMesh) {
 }
 
 TEST(C3dsRead, EachVertexKeepsItsOwnMappingCoordinate) {
-    ObjectSpec strip;
+    ObjectPlan strip;
     strip.name = "strip";
     for (int i = 0; i < 100; ++i) {
         strip.vertices.push_back({static_cast<float>(i), static_cast<float>(i % 2), 0});
@@ -145,7 +145,7 @@ TEST(C3dsRead, LoadAllKeepsTextureVerticesAlignedAcrossObjectsWithoutMapping) {
 }
 
 TEST(C3dsRead, MaterialGroupsBecomeTriangleGroupsWithTheirMaterial) {
-    ObjectSpec crate = Tetrahedron("crate");
+    ObjectPlan crate = Tetrahedron("crate");
     crate.groups = {{"Wood", {0, 2}}, {"", {1}}};
     auto mesh = WorkingMesh();
     ReadResult read = ReadBytes(File({crate}), *mesh);
@@ -159,7 +159,7 @@ TEST(C3dsRead, MaterialGroupsBecomeTriangleGroupsWithTheirMaterial) {
 }
 
 TEST(C3dsRead, LongNamesAreCutAndTheRestOfTheChunkStillReads) {
-    ObjectSpec object = Tetrahedron("averyverylongobjectname");
+    ObjectPlan object = Tetrahedron("averyverylongobjectname");
     object.groups = {{"a_material_name_of_30_letters_", {0, 1, 2, 3}}};
     const std::string path = WriteFile(TestFolder() / "long.3ds", File({object}));
     C3dsFile file;
@@ -187,20 +187,20 @@ struct Broken {
 };
 
 std::vector<Broken> BrokenFiles() {
-    ObjectSpec outside = Quad("box", 0, false);
+    ObjectPlan outside = Quad("box", 0, false);
     outside.faces.push_back({0, 3, 4});
-    ObjectSpec badGroup = Quad("box", 0, false);
+    ObjectPlan badGroup = Quad("box", 0, false);
     badGroup.groups = {{"Wood", {0, 2}}};
-    ObjectSpec tooManyCoords = Quad("box", 0, false);
+    ObjectPlan tooManyCoords = Quad("box", 0, false);
     tooManyCoords.mapping = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.5f, 0.5f}};
-    ObjectSpec shortChunk = Quad("box", 0, false);
+    ObjectPlan shortChunk = Quad("box", 0, false);
     shortChunk.extraMesh = Chunk(0x4160, "", 3);
-    ObjectSpec longChunk = Quad("box", 0, false);
+    ObjectPlan longChunk = Quad("box", 0, false);
     longChunk.extraMesh = Chunk(0x4160, "abcd", 400);
     Bytes bigCount;
     Put16(bigCount, 3);
     PutFloat(bigCount, 1.0f);
-    ObjectSpec overCount = Quad("box", 0, false);
+    ObjectPlan overCount = Quad("box", 0, false);
     overCount.extraMesh = Chunk(0x4110, bigCount);
     const Bytes good = File({Quad("box", 0, false)});
     return {
@@ -247,7 +247,7 @@ FramesRead ReadFrames(const Bytes& bytes, int sequence) {
 }
 
 TEST(C3dsFrames, ASequenceOfObjectsGivesOneVertexFramePerObject) {
-    ObjectSpec other = Tetrahedron("jump1");
+    ObjectPlan other = Tetrahedron("jump1");
     FramesRead read = ReadFrames(
         File({other, Quad("walk1", 0, true), Quad("walk2", 1, false), Quad("walk3", 2, false)}), 1);
     ASSERT_TRUE(read.ok) << read.error;
@@ -270,7 +270,7 @@ TEST(C3dsFrames, AFrameOfAnotherVertexCountIsRefused) {
     // Another shape of as many vertices is a frame like any other.
     FramesRead read = ReadFrames(File({Quad("walk1", 0, false), Tetrahedron("walk2")}), 0);
     ASSERT_TRUE(read.ok) << read.error;
-    ObjectSpec bigger = Quad("walk2", 1, false);
+    ObjectPlan bigger = Quad("walk2", 1, false);
     bigger.vertices.push_back({5, 5, 5});
     read = ReadFrames(File({Quad("walk1", 0, false), bigger}), 0);
     EXPECT_FALSE(read.ok);

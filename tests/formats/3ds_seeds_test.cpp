@@ -15,9 +15,9 @@ using namespace c3ds_fixtures;
 
 // Two objects, one mapped, with material groups that leave a face to the default group.
 Bytes Pair() {
-    ObjectSpec box = Quad("box", 0, true);
+    ObjectPlan box = Quad("box", 0, true);
     box.groups = {{"Wood", {0}}, {"Metal", {1}}};
-    ObjectSpec ball = Tetrahedron("ball");
+    ObjectPlan ball = Tetrahedron("ball");
     ball.groups = {{"Wood", {0, 3}}};
     return File({box, ball});
 }

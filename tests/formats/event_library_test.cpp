@@ -200,7 +200,7 @@ TEST_F(EventLibraryTest, PackagesGiveTheEventsOfTheChosenModel) {
     EXPECT_EQ(m_library.Names(), (Names{"None", "walk"}));
     EXPECT_EQ(m_prompter.Questions().back().caption, "Type or select name of model to load");
 
-    PackageSpec noModel;
+    PackagePlan noModel;
     noModel.objects = {{"wall", "Texture", {1}}};
     EXPECT_FALSE(
         m_library.LoadEventLibrary(Write("walls.u", Text(BuildPackage(noModel))), failure));

@@ -16,10 +16,10 @@ namespace {
 using namespace keyframe_fixtures;
 
 // Two sequences, and for FM two mesh nodes.
-ModelSpec Knight() {
-    ModelSpec spec = TwoTriangleModel({"stand1", "stand2", "stand3", "run1", "run2"});
-    spec.meshNodes = {{0, 1}, {2, 3}};
-    return spec;
+ModelPlan Knight() {
+    ModelPlan plan = TwoTriangleModel({"stand1", "stand2", "stand3", "run1", "run2"});
+    plan.meshNodes = {{0, 1}, {2, 3}};
+    return plan;
 }
 
 const struct {

@@ -25,7 +25,7 @@ using namespace keyframe_fixtures;
 struct Format {
     const char* name;
     const char* extension;
-    std::string (*build)(const ModelSpec&);
+    std::string (*build)(const ModelPlan&);
     std::function<std::unique_ptr<CFmFile>()> make;
 };
 
@@ -54,11 +54,11 @@ std::vector<std::string> Names(const std::string& base, int first, int last, int
 
 class KeyFrameFile : public testing::TestWithParam<Format> {
 protected:
-    // The file built from spec, opened.
-    std::unique_ptr<CFmFile> Open(const ModelSpec& spec) {
+    // The file built from plan, opened.
+    std::unique_ptr<CFmFile> Open(const ModelPlan& plan) {
         const Format& format = GetParam();
         m_path =
-            WriteFile(TestFolder() / (std::string("model") + format.extension), format.build(spec));
+            WriteFile(TestFolder() / (std::string("model") + format.extension), format.build(plan));
         std::unique_ptr<CFmFile> file = format.make();
         EXPECT_TRUE(file->OpenBinaryRead(m_path));
         return file;
@@ -68,10 +68,10 @@ protected:
 };
 
 TEST_P(KeyFrameFile, ReadsTheChosenFrameAsAMesh) {
-    ModelSpec spec = TwoTriangleModel({"stand1", "stand2", "stand3", "walk1"});
-    spec.triangles[1] = {0, 1, 3, 1, 2, 3};
-    spec.frames[3].vertices[1] = {255, 0, 3, 161};
-    auto file = Open(spec);
+    ModelPlan plan = TwoTriangleModel({"stand1", "stand2", "stand3", "walk1"});
+    plan.triangles[1] = {0, 1, 3, 1, 2, 3};
+    plan.frames[3].vertices[1] = {255, 0, 3, 161};
+    auto file = Open(plan);
     auto mesh = WorkingMesh();
     ASSERT_TRUE(file->ReadMesh(*mesh, 3)) << file->Error();
 
@@ -106,13 +106,13 @@ TEST_P(KeyFrameFile, ReadsTheChosenFrameAsAMesh) {
 }
 
 TEST_P(KeyFrameFile, TakesTheFaultsOfHostileFieldsInItsStride) {
-    ModelSpec spec = TwoTriangleModel({"0123456789abcdef", "x"});
-    spec.skinWidth = 0;
-    spec.skinHeight = 0;
-    spec.skins = {std::string(64, 's')};
-    spec.frames[0].vertices[2].m_normalIndex = 162;
-    spec.frames[0].vertices[3].m_normalIndex = 255;
-    auto file = Open(spec);
+    ModelPlan plan = TwoTriangleModel({"0123456789abcdef", "x"});
+    plan.skinWidth = 0;
+    plan.skinHeight = 0;
+    plan.skins = {std::string(64, 's')};
+    plan.frames[0].vertices[2].m_normalIndex = 162;
+    plan.frames[0].vertices[3].m_normalIndex = 255;
+    auto file = Open(plan);
     auto mesh = WorkingMesh();
     ASSERT_TRUE(file->ReadMesh(*mesh, 0)) << file->Error();
     // A name that fills its field is kept whole, and so is a skin name.
@@ -130,35 +130,35 @@ TEST_P(KeyFrameFile, TakesTheFaultsOfHostileFieldsInItsStride) {
 
 struct Refusal {
     const char* label;
-    std::function<void(ModelSpec&)> spoil;
+    std::function<void(ModelPlan&)> spoil;
     int frame;
     const char* reason; // part of Error()
 };
 
 const Refusal REFUSALS[] = {
-    {"more vertices than a mesh holds", [](ModelSpec& s) { s.vertexCount = 8193; }, 0,
+    {"more vertices than a mesh holds", [](ModelPlan& s) { s.vertexCount = 8193; }, 0,
      "8193 vertices"},
-    {"a negative count", [](ModelSpec& s) { s.vertexCount = -4; }, 0, "negative"},
-    {"a corner past the vertices", [](ModelSpec& s) { s.triangles[0][1] = 4; }, 0, "vertex 4"},
-    {"a negative corner", [](ModelSpec& s) { s.triangles[1][2] = -1; }, 0, "vertex -1"},
-    {"a texture corner past the coordinates", [](ModelSpec& s) { s.triangles[1][5] = 4; }, 0,
+    {"a negative count", [](ModelPlan& s) { s.vertexCount = -4; }, 0, "negative"},
+    {"a corner past the vertices", [](ModelPlan& s) { s.triangles[0][1] = 4; }, 0, "vertex 4"},
+    {"a negative corner", [](ModelPlan& s) { s.triangles[1][2] = -1; }, 0, "vertex -1"},
+    {"a texture corner past the coordinates", [](ModelPlan& s) { s.triangles[1][5] = 4; }, 0,
      "texture coordinate 4"},
-    {"no vertices but a triangle", [](ModelSpec& s) { s.vertexCount = 0; }, 0, "no vertices"},
-    {"a frame past the last", [](ModelSpec&) {}, 2, "no frame 2"},
-    {"a negative frame", [](ModelSpec&) {}, -1, "no frame -1"},
-    {"a frame size smaller than the vertices", [](ModelSpec& s) { s.frameSize = 50; }, 0,
+    {"no vertices but a triangle", [](ModelPlan& s) { s.vertexCount = 0; }, 0, "no vertices"},
+    {"a frame past the last", [](ModelPlan&) {}, 2, "no frame 2"},
+    {"a negative frame", [](ModelPlan&) {}, -1, "no frame -1"},
+    {"a frame size smaller than the vertices", [](ModelPlan& s) { s.frameSize = 50; }, 0,
      "frame size"},
-    {"more frames than the file holds", [](ModelSpec& s) { s.frameSize = 4000; }, 0,
+    {"more frames than the file holds", [](ModelPlan& s) { s.frameSize = 4000; }, 0,
      "ends inside its frames"},
-    {"33 skins", [](ModelSpec& s) { s.skins.resize(33, "skin"); }, 0, "33 skins"},
+    {"33 skins", [](ModelPlan& s) { s.skins.resize(33, "skin"); }, 0, "33 skins"},
 };
 
 TEST_P(KeyFrameFile, RefusesBrokenFilesWithAReasonAndAnEmptyMesh) {
     for (const Refusal& refusal : REFUSALS) {
         SCOPED_TRACE(refusal.label);
-        ModelSpec spec = TwoTriangleModel({"a1", "a2"});
-        refusal.spoil(spec);
-        auto file = Open(spec);
+        ModelPlan plan = TwoTriangleModel({"a1", "a2"});
+        refusal.spoil(plan);
+        auto file = Open(plan);
         auto mesh = WorkingMesh();
         BuildSquare(*mesh);
         EXPECT_FALSE(file->ReadMesh(*mesh, refusal.frame));
@@ -202,9 +202,9 @@ TEST_P(KeyFrameFile, OffersTheFramesAsSequences) {
     EXPECT_EQ(animation->FrameRate(), 15.0f);
     ASSERT_EQ(animation->FrameCount(), 6);
     EXPECT_EQ(animation->VerticesPerFrame(), 4);
-    const ModelSpec spec = TwoTriangleModel(frames);
+    const ModelPlan plan = TwoTriangleModel(frames);
     for (int f = 0; f < 6; ++f) {
-        const FrameSpec& stored = spec.frames[static_cast<std::size_t>(40 + f)];
+        const FramePlan& stored = plan.frames[static_cast<std::size_t>(40 + f)];
         const VertexFrame* read = animation->GetVertexFrame(f);
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->m_scale, stored.scale);
@@ -244,17 +244,17 @@ INSTANTIATE_TEST_SUITE_P(Formats, KeyFrameFile, testing::ValuesIn(FORMATS),
                              return std::string(info.param.name);
                          });
 
-std::unique_ptr<CFmFile> OpenFm(const ModelSpec& spec) {
-    const std::string path = WriteFile(TestFolder() / "nodes.fm", BuildFm(spec));
+std::unique_ptr<CFmFile> OpenFm(const ModelPlan& plan) {
+    const std::string path = WriteFile(TestFolder() / "nodes.fm", BuildFm(plan));
     auto file = std::make_unique<CFmFile>();
     EXPECT_TRUE(file->OpenBinaryRead(path));
     return file;
 }
 
 TEST(FmFile, MeshNodesBecomeVertexGroups) {
-    ModelSpec spec = TwoTriangleModel({"a1"});
-    spec.meshNodes = {{0, 1}, {2}, {1, 3, 200}};
-    auto file = OpenFm(spec);
+    ModelPlan plan = TwoTriangleModel({"a1"});
+    plan.meshNodes = {{0, 1}, {2}, {1, 3, 200}};
+    auto file = OpenFm(plan);
     auto mesh = WorkingMesh();
     ASSERT_TRUE(file->ReadMesh(*mesh, 0)) << file->Error();
     EXPECT_EQ(VertexGroupNames(*mesh),

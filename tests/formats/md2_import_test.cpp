@@ -49,10 +49,10 @@ std::optional<std::string> ImportAllFrames(CAnimation& animation, const std::str
 TEST(KeyFrameImport, TheBodyPartImportReadsTheChosenFrame) {
     for (const char* extension : {".md2", ".fm"}) {
         SCOPED_TRACE(extension);
-        const ModelSpec spec = TwoTriangleModel({"stand1", "stand2", "run1", "run2"});
+        const ModelPlan plan = TwoTriangleModel({"stand1", "stand2", "run1", "run2"});
         const std::string path =
             WriteFile(TestFolder() / (std::string("knight") + extension),
-                      extension == std::string(".md2") ? BuildMd2(spec) : BuildFm(spec));
+                      extension == std::string(".md2") ? BuildMd2(plan) : BuildFm(plan));
         CScriptedPrompter prompter;
         ScriptedAnswer frame;
         frame.data = 2; // "run1" in the frame tree
@@ -75,10 +75,10 @@ TEST(KeyFrameImport, TheBodyPartImportReadsTheChosenFrame) {
 TEST(KeyFrameImport, TheAnimationImportGivesEveryFrame) {
     for (const char* extension : {".md2", ".fm"}) {
         SCOPED_TRACE(extension);
-        const ModelSpec spec = TwoTriangleModel({"stand1", "stand2", "run1", "run2", "run3"});
+        const ModelPlan plan = TwoTriangleModel({"stand1", "stand2", "run1", "run2", "run3"});
         const std::string path =
             WriteFile(TestFolder() / (std::string("knight") + extension),
-                      extension == std::string(".md2") ? BuildMd2(spec) : BuildFm(spec));
+                      extension == std::string(".md2") ? BuildMd2(plan) : BuildFm(plan));
         auto animation = std::make_unique<CAnimation>();
         MeshIoFailure failure;
         ASSERT_TRUE(ImportAllFrames(*animation, path, failure)) << failure.reason;

@@ -53,7 +53,7 @@ TEST_F(PackageDispatchTest, BodyPartsAreTheChosenMeshOfTheChosenModel) {
 }
 
 TEST_F(PackageDispatchTest, CancelledOrModelessPackagesLeaveTheMesh) {
-    PackageSpec textures;
+    PackagePlan textures;
     textures.objects = {{"wall", "Texture", {1}}};
     const std::string modeless = Write("walls.u", Text(BuildPackage(textures)));
     CMesh mesh;

@@ -17,14 +17,14 @@ using namespace package_fixtures;
 using Names = std::vector<std::string>;
 
 // Two SkelModels, a Texture, a Palette and an object of a class the program does not read.
-PackageSpec MixedPackage() {
-    PackageSpec spec;
-    spec.objects = {{"hero", "SkelModel", {1, 2, 3}},
+PackagePlan MixedPackage() {
+    PackagePlan plan;
+    plan.objects = {{"hero", "SkelModel", {1, 2, 3}},
                     {"wall", "Texture", {4, 5}},
                     {"wallPal", "Palette", {6}},
                     {"script", "", {}},
                     {"villain", "SkelModel", {7}}};
-    return spec;
+    return plan;
 }
 
 class PackageFileTest : public CTempFolderTest {
@@ -73,12 +73,12 @@ TEST_F(PackageFileTest, CompactIndicesReadTheirSignAndEveryByteCount) {
 
 TEST_F(PackageFileTest, BothNameTableFormsReadTheSameNames) {
     for (std::uint32_t version : {63u, 64u, 69u}) {
-        PackageSpec spec = MixedPackage();
-        spec.version = version;
+        PackagePlan plan = MixedPackage();
+        plan.version = version;
         CPackageFile file;
-        ASSERT_TRUE(Open(file, BuildPackage(spec)));
+        ASSERT_TRUE(Open(file, BuildPackage(plan)));
         ASSERT_TRUE(file.LoadPackageTables()) << version << ": " << file.Error();
-        EXPECT_EQ(file.Names(), PackageNames(spec)) << version;
+        EXPECT_EQ(file.Names(), PackageNames(plan)) << version;
         EXPECT_EQ(file.Header().version, version);
         ASSERT_EQ(file.Exports().size(), 5u);
         EXPECT_EQ(file.ExportName(2), "wall");
@@ -123,10 +123,10 @@ TEST_F(PackageFileTest, ClassesAreFoundThroughTheirImportsAndExportsByNameAndCla
 
 TEST_F(PackageFileTest, APackageWithoutAClassImportHasNoExportOfThatClass) {
     // The object of no class has class reference 0; no Texture import must not make it one.
-    PackageSpec spec;
-    spec.objects = {{"script", "", {1}}, {"hero", "SkelModel", {2}}};
+    PackagePlan plan;
+    plan.objects = {{"script", "", {1}}, {"hero", "SkelModel", {2}}};
     CPackageFile file;
-    ASSERT_TRUE(Open(file, BuildPackage(spec)));
+    ASSERT_TRUE(Open(file, BuildPackage(plan)));
     int count = 0;
     Names names;
     ASSERT_TRUE(file.ListPackageTextures(count, names));
@@ -138,12 +138,12 @@ TEST_F(PackageFileTest, APackageWithoutAClassImportHasNoExportOfThatClass) {
 TEST_F(PackageFileTest, NamesLongerThanTheirFieldAreCutAndTheNextNameStillReads) {
     const std::string longName(80, 'n');
     for (std::uint32_t version : {63u, 69u}) {
-        PackageSpec spec;
-        spec.version = version;
-        spec.extraNames = {longName, "after"};
-        spec.objects = {{"after", "", {}}};
+        PackagePlan plan;
+        plan.version = version;
+        plan.extraNames = {longName, "after"};
+        plan.objects = {{"after", "", {}}};
         CPackageFile file;
-        ASSERT_TRUE(Open(file, BuildPackage(spec)));
+        ASSERT_TRUE(Open(file, BuildPackage(plan)));
         ASSERT_TRUE(file.LoadPackageTables()) << file.Error();
         const Names& names = file.Names();
         ASSERT_EQ(names.size(), 5u);

@@ -14,21 +14,21 @@ namespace {
 
 using namespace package_fixtures;
 
-PackageSpec OldWall() {
+PackagePlan OldWall() {
     return WallTexturePackage(62);
 }
 
-PackageSpec NewWall() {
+PackagePlan NewWall() {
     return WallTexturePackage();
 }
 
-Bytes Built(PackageSpec (*spec)()) {
-    return BuildPackage(spec());
+Bytes Built(PackagePlan (*plan)()) {
+    return BuildPackage(plan());
 }
 
 // Two SkelModels and a Texture one of their materials names.
 Bytes Models() {
-    PackageSpec textures = WallTexturePackage();
+    PackagePlan textures = WallTexturePackage();
     textures.objects[0].name = "skinA";
     return BuildSkelPackage({{"hero", Hero()}, {"villain", Villain()}}, textures);
 }

@@ -25,7 +25,7 @@ class PackageSkelModelTest : public CTempFolderTest {
 protected:
     // Opens a package of the given models; hero is export 1, a second model export 2.
     void Open(CPackageFile& file,
-              const std::vector<std::pair<std::string, SkelModelSpec>>& models) {
+              const std::vector<std::pair<std::string, SkelModelPlan>>& models) {
         ASSERT_TRUE(file.OpenBinaryRead(Write("p.ums", Text(BuildSkelPackage(models)))));
     }
 };
@@ -109,7 +109,7 @@ TEST_F(PackageSkelModelTest, TheChosenModelsFramesAreOffered) {
 }
 
 TEST_F(PackageSkelModelTest, SectionsListsAndLongSequenceNames) {
-    SkelModelSpec hero = Hero();
+    SkelModelPlan hero = Hero();
     const std::string longName(40, 'x');
     hero.sequences[0].name = longName;
     CPackageFile file;
@@ -270,41 +270,41 @@ TEST_F(PackageSkelModelTest, CyclesAndBadCountsAreRefusedWithReasons) {
     enum Read { MESH, POSED, POSED_BEYOND, SKELETON, FRAMES };
     const struct {
         const char* what;
-        std::function<void(SkelModelSpec&)> spoil;
+        std::function<void(SkelModelPlan&)> spoil;
         Read read;
         const char* reason;
     } cases[] = {
-        {"parents in a cycle", [](SkelModelSpec& m) { m.joints[0].parent = 2; }, SKELETON,
+        {"parents in a cycle", [](SkelModelPlan& m) { m.joints[0].parent = 2; }, SKELETON,
          "no parent before it"},
-        {"a parent after its child", [](SkelModelSpec& m) { m.joints[1].parent = 2; }, FRAMES,
+        {"a parent after its child", [](SkelModelPlan& m) { m.joints[1].parent = 2; }, FRAMES,
          "no parent before it"},
-        {"child links in a cycle", [](SkelModelSpec& m) { m.joints[2].children[0] = 1; }, POSED,
+        {"child links in a cycle", [](SkelModelPlan& m) { m.joints[2].children[0] = 1; }, POSED,
          "twice"},
-        {"no such frame", [](SkelModelSpec&) {}, POSED_BEYOND, "no frame 5"},
-        {"64 joints", [](SkelModelSpec& m) { m.jointCount = 64; }, SKELETON, "64 joints or more"},
-        {"joints beyond the file", [](SkelModelSpec& m) { m.jointCount = 40; }, MESH,
+        {"no such frame", [](SkelModelPlan&) {}, POSED_BEYOND, "no frame 5"},
+        {"64 joints", [](SkelModelPlan& m) { m.jointCount = 64; }, SKELETON, "64 joints or more"},
+        {"joints beyond the file", [](SkelModelPlan& m) { m.jointCount = 40; }, MESH,
          "ends inside its joints"},
-        {"8192 triangles", [](SkelModelSpec& m) { m.meshes[0].triangleCount = 8192; }, MESH,
+        {"8192 triangles", [](SkelModelPlan& m) { m.meshes[0].triangleCount = 8192; }, MESH,
          "8192 triangles"},
-        {"8192 vertices", [](SkelModelSpec& m) { m.meshes[0].vertexCount = 9000; }, MESH,
+        {"8192 vertices", [](SkelModelPlan& m) { m.meshes[0].vertexCount = 9000; }, MESH,
          "8192 vertices"},
-        {"vertices beyond the file", [](SkelModelSpec& m) { m.meshes[0].vertexCount = 5000; }, MESH,
+        {"vertices beyond the file", [](SkelModelPlan& m) { m.meshes[0].vertexCount = 5000; }, MESH,
          "ends inside its vertices"},
         {"a collapse block beyond the file",
-         [](SkelModelSpec& m) { m.meshes[0].lodBytes = 1 << 20; }, MESH, "collapse records"},
-        {"meshes beyond the file", [](SkelModelSpec& m) { m.meshCount = 100000; }, MESH,
+         [](SkelModelPlan& m) { m.meshes[0].lodBytes = 1 << 20; }, MESH, "collapse records"},
+        {"meshes beyond the file", [](SkelModelPlan& m) { m.meshCount = 100000; }, MESH,
          "ends inside its meshes"},
-        {"a name outside the name table", [](SkelModelSpec& m) { m.joints[1].nameIndex = 999; },
+        {"a name outside the name table", [](SkelModelPlan& m) { m.joints[1].nameIndex = 999; },
          MESH, "outside the name table"},
-        {"more frames than data", [](SkelModelSpec& m) { m.sequences[1].frameCount = 1000; },
+        {"more frames than data", [](SkelModelPlan& m) { m.sequences[1].frameCount = 1000; },
          FRAMES, "more frames than its data"},
-        {"events beyond the file", [](SkelModelSpec& m) { m.sequences[0].eventCount = 1 << 24; },
+        {"events beyond the file", [](SkelModelPlan& m) { m.sequences[0].eventCount = 1 << 24; },
          FRAMES, "events"},
-        {"sequences beyond the file", [](SkelModelSpec& m) { m.sequenceCount = 1 << 24; }, FRAMES,
+        {"sequences beyond the file", [](SkelModelPlan& m) { m.sequenceCount = 1 << 24; }, FRAMES,
          "ends inside its sequences"},
     };
     for (const auto& c : cases) {
-        SkelModelSpec hero = Hero();
+        SkelModelPlan hero = Hero();
         c.spoil(hero);
         CPackageFile file;
         Open(file, {{"hero", hero}});

@@ -28,12 +28,12 @@ std::uint32_t WallColour(int i) {
 
 // The wall package with the names the property lists below use, and the texture's data made
 // from properties (which must end the list) and its pixels.
-PackageSpec WallWith(Bytes (*properties)(const PackageSpec&), std::uint32_t width = 3,
+PackagePlan WallWith(Bytes (*properties)(const PackagePlan&), std::uint32_t width = 3,
                      std::uint32_t height = 2, const Bytes& pixels = WALL_PIXELS) {
-    PackageSpec spec = WallTexturePackage();
-    spec.extraNames = {"USize", "Tint", "Color", "bMasked", "Frames"};
-    spec.objects[0].data = TextureData(properties(spec), spec.version, pixels, width, height);
-    return spec;
+    PackagePlan plan = WallTexturePackage();
+    plan.extraNames = {"USize", "Tint", "Color", "bMasked", "Frames"};
+    plan.objects[0].data = TextureData(properties(plan), plan.version, pixels, width, height);
+    return plan;
 }
 
 class PackageTextureTest : public CTempFolderTest {
@@ -79,52 +79,52 @@ TEST_F(PackageTextureTest, ATextureReadsWithItsPaletteTopRowFirstUnderItsName) {
 // Every property form is stepped over to the palette reference that follows, so the texture
 // reads whole.
 TEST_F(PackageTextureTest, PropertiesOfEverySizeAndFormAreSteppedOver) {
-    using Build = Bytes (*)(const PackageSpec&);
+    using Build = Bytes (*)(const PackagePlan&);
     const struct {
         const char* what;
         Build properties;
     } cases[] = {
 #define BEFORE_PALETTE(bytes)                                                                      \
-    [](const PackageSpec& spec) {                                                                  \
-        return Joined(Joined(bytes, PaletteProperty(spec, ExportOf(spec, "wallPal"))),             \
-                      EndOfProperties(spec));                                                      \
+    [](const PackagePlan& plan) {                                                                  \
+        return Joined(Joined(bytes, PaletteProperty(plan, ExportOf(plan, "wallPal"))),             \
+                      EndOfProperties(plan));                                                      \
     }
-        {"size code 0: 1 byte", BEFORE_PALETTE(Property(spec, "USize", 0x01, {7}))},
-        {"size code 1: 2 bytes", BEFORE_PALETTE(Property(spec, "USize", 0x12, {7, 0}))},
-        {"size code 2: 4 bytes", BEFORE_PALETTE(Property(spec, "USize", 0x22, {7, 0, 0, 0}))},
-        {"size code 3: 12 bytes", BEFORE_PALETTE(Property(spec, "Tint", 0x34, Bytes(12, 0x40)))},
-        {"size code 4: 16 bytes", BEFORE_PALETTE(Property(spec, "Tint", 0x44, Bytes(16, 0xC0)))},
+        {"size code 0: 1 byte", BEFORE_PALETTE(Property(plan, "USize", 0x01, {7}))},
+        {"size code 1: 2 bytes", BEFORE_PALETTE(Property(plan, "USize", 0x12, {7, 0}))},
+        {"size code 2: 4 bytes", BEFORE_PALETTE(Property(plan, "USize", 0x22, {7, 0, 0, 0}))},
+        {"size code 3: 12 bytes", BEFORE_PALETTE(Property(plan, "Tint", 0x34, Bytes(12, 0x40)))},
+        {"size code 4: 16 bytes", BEFORE_PALETTE(Property(plan, "Tint", 0x44, Bytes(16, 0xC0)))},
         {"size code 5: a size byte",
-         BEFORE_PALETTE(Property(spec, "Tint", 0x5D, Joined({3}, Bytes(3, 0xFF))))},
+         BEFORE_PALETTE(Property(plan, "Tint", 0x5D, Joined({3}, Bytes(3, 0xFF))))},
         {"size code 6: a uint16 size",
-         BEFORE_PALETTE(Property(spec, "Tint", 0x6D, Joined({0x2C, 0x01}, Bytes(300, 0x41))))},
+         BEFORE_PALETTE(Property(plan, "Tint", 0x6D, Joined({0x2C, 0x01}, Bytes(300, 0x41))))},
         {"size code 7: a uint32 size",
-         BEFORE_PALETTE(Property(spec, "Tint", 0x7D, Joined({5, 0, 0, 0}, Bytes(5, 0x80))))},
+         BEFORE_PALETTE(Property(plan, "Tint", 0x7D, Joined({5, 0, 0, 0}, Bytes(5, 0x80))))},
         {"a struct with its name",
-         BEFORE_PALETTE(Property(spec, "Tint", 0x2A,
-                                 Joined(CompactIndex(NameIndex(spec, "Color")), {1, 2, 3, 4})))},
+         BEFORE_PALETTE(Property(plan, "Tint", 0x2A,
+                                 Joined(CompactIndex(NameIndex(plan, "Color")), {1, 2, 3, 4})))},
         {"a struct in an array",
-         BEFORE_PALETTE(Property(spec, "Tint", 0xAA,
-                                 Joined(CompactIndex(NameIndex(spec, "Color")), {2, 1, 2, 3, 4})))},
-        {"an array index of one byte", BEFORE_PALETTE(Property(spec, "Frames", 0x85, {5, 9}))},
-        {"an index of one byte from 64", BEFORE_PALETTE(Property(spec, "Frames", 0x85, {0x41, 9}))},
+         BEFORE_PALETTE(Property(plan, "Tint", 0xAA,
+                                 Joined(CompactIndex(NameIndex(plan, "Color")), {2, 1, 2, 3, 4})))},
+        {"an array index of one byte", BEFORE_PALETTE(Property(plan, "Frames", 0x85, {5, 9}))},
+        {"an index of one byte from 64", BEFORE_PALETTE(Property(plan, "Frames", 0x85, {0x41, 9}))},
         {"an array index of two bytes",
-         BEFORE_PALETTE(Property(spec, "Frames", 0x85, {0x81, 0x00, 9}))},
+         BEFORE_PALETTE(Property(plan, "Frames", 0x85, {0x81, 0x00, 9}))},
         {"an array index of four bytes",
-         BEFORE_PALETTE(Property(spec, "Frames", 0x85, {0xC0, 0x00, 0x01, 0x00, 9}))},
+         BEFORE_PALETTE(Property(plan, "Frames", 0x85, {0xC0, 0x00, 0x01, 0x00, 9}))},
         {"a true boolean: no value and no index",
-         BEFORE_PALETTE(Property(spec, "bMasked", 0x83, {}))},
-        {"a false boolean", BEFORE_PALETTE(Property(spec, "bMasked", 0x03, {}))},
+         BEFORE_PALETTE(Property(plan, "bMasked", 0x83, {}))},
+        {"a false boolean", BEFORE_PALETTE(Property(plan, "bMasked", 0x03, {}))},
         {"a reference of two bytes",
-         [](const PackageSpec& spec) {
+         [](const PackagePlan& plan) {
              // Palette reference 2 stored in two bytes of a compact index (0x42 0x00 is 2).
-             return Joined(Property(spec, "Palette", 0x15, {0x42, 0x00}), EndOfProperties(spec));
+             return Joined(Property(plan, "Palette", 0x15, {0x42, 0x00}), EndOfProperties(plan));
          }},
         {"the palette property after others, not first",
-         [](const PackageSpec& spec) {
-             return Joined(Joined(Property(spec, "USize", 0x02, {3}),
-                                  PaletteProperty(spec, ExportOf(spec, "wallPal"))),
-                           Joined(Property(spec, "bMasked", 0x83, {}), EndOfProperties(spec)));
+         [](const PackagePlan& plan) {
+             return Joined(Joined(Property(plan, "USize", 0x02, {3}),
+                                  PaletteProperty(plan, ExportOf(plan, "wallPal"))),
+                           Joined(Property(plan, "bMasked", 0x83, {}), EndOfProperties(plan)));
          }},
 #undef BEFORE_PALETTE
     };
@@ -140,19 +140,19 @@ TEST_F(PackageTextureTest, PropertiesOfEverySizeAndFormAreSteppedOver) {
     }
 }
 
-Bytes PaletteFirst(const PackageSpec& spec) {
-    return Joined(PaletteProperty(spec, ExportOf(spec, "wallPal")), EndOfProperties(spec));
+Bytes PaletteFirst(const PackagePlan& plan) {
+    return Joined(PaletteProperty(plan, ExportOf(plan, "wallPal")), EndOfProperties(plan));
 }
 
 // The wall package with the palette's data replaced.
 Bytes WithPaletteData(const Bytes& data) {
-    PackageSpec spec = WallTexturePackage();
-    spec.objects[1].data = data;
-    return BuildPackage(spec);
+    PackagePlan plan = WallTexturePackage();
+    plan.objects[1].data = data;
+    return BuildPackage(plan);
 }
 
 TEST_F(PackageTextureTest, WhatMakesNoWholeImageIsRefusedWithAReason) {
-    using Build = Bytes (*)(const PackageSpec&);
+    using Build = Bytes (*)(const PackagePlan&);
     const Build sameProperties = PaletteFirst;
     const struct {
         const char* what;
@@ -160,29 +160,29 @@ TEST_F(PackageTextureTest, WhatMakesNoWholeImageIsRefusedWithAReason) {
         const char* reason;
     } cases[] = {
         {"no palette property",
-         BuildPackage(WallWith([](const PackageSpec& spec) { return EndOfProperties(spec); })),
+         BuildPackage(WallWith([](const PackagePlan& plan) { return EndOfProperties(plan); })),
          "names no palette"},
-        {"a palette in another package", BuildPackage(WallWith([](const PackageSpec& spec) {
-             return Joined(PaletteProperty(spec, -1), EndOfProperties(spec));
+        {"a palette in another package", BuildPackage(WallWith([](const PackagePlan& plan) {
+             return Joined(PaletteProperty(plan, -1), EndOfProperties(plan));
          })),
          "lies in another package"},
-        {"a palette that is the texture itself", BuildPackage(WallWith([](const PackageSpec& spec) {
-             return Joined(PaletteProperty(spec, 1), EndOfProperties(spec));
+        {"a palette that is the texture itself", BuildPackage(WallWith([](const PackagePlan& plan) {
+             return Joined(PaletteProperty(plan, 1), EndOfProperties(plan));
          })),
          "is not a Palette object"},
-        {"a palette past the export table", BuildPackage(WallWith([](const PackageSpec& spec) {
-             return Joined(PaletteProperty(spec, 1 << 20), EndOfProperties(spec));
+        {"a palette past the export table", BuildPackage(WallWith([](const PackagePlan& plan) {
+             return Joined(PaletteProperty(plan, 1 << 20), EndOfProperties(plan));
          })),
          "is not a Palette object"},
         {"a property name outside the name table",
-         BuildPackage(WallWith([](const PackageSpec&) { return CompactIndex(500); })),
+         BuildPackage(WallWith([](const PackagePlan&) { return CompactIndex(500); })),
          "outside the name table"},
-        {"a property size past the end", BuildPackage(WallWith([](const PackageSpec& spec) {
-             return Property(spec, "Tint", 0x7D, {0xFF, 0xFF, 0xFF, 0x7F});
+        {"a property size past the end", BuildPackage(WallWith([](const PackagePlan& plan) {
+             return Property(plan, "Tint", 0x7D, {0xFF, 0xFF, 0xFF, 0x7F});
          })),
          "ends inside a property's value"},
-        {"a reference longer than its property", BuildPackage(WallWith([](const PackageSpec& spec) {
-             return Joined(Property(spec, "Palette", 0x05, {0x42, 0x00}), EndOfProperties(spec));
+        {"a reference longer than its property", BuildPackage(WallWith([](const PackagePlan& plan) {
+             return Joined(Property(plan, "Palette", 0x05, {0x42, 0x00}), EndOfProperties(plan));
          })),
          "longer than its property"},
         {"a width of 0", BuildPackage(WallWith(sameProperties, 0, 2)), "no size"},
@@ -223,13 +223,13 @@ TEST_F(PackageTextureTest, APaletteOfMoreThan256ColoursKeepsTheFirst256) {
     for (int i = 0; i < 300; ++i) {
         colours.push_back({std::uint8_t(i), std::uint8_t(i >> 8), 7, 0});
     }
-    PackageSpec spec = WallTexturePackage();
+    PackagePlan plan = WallTexturePackage();
     // Pixels 255 and 0: the last colour kept and the first.
-    spec.objects[0].data = TextureData(PaletteFirst(spec), spec.version, {255, 0}, 2, 1);
-    spec.objects[1].data = PaletteData(EndOfProperties(spec), colours);
+    plan.objects[0].data = TextureData(PaletteFirst(plan), plan.version, {255, 0}, 2, 1);
+    plan.objects[1].data = PaletteData(EndOfProperties(plan), colours);
     CKvrTexture texture;
     std::string reason;
-    ASSERT_TRUE(ReadWall(BuildPackage(spec), texture, reason)) << reason;
+    ASSERT_TRUE(ReadWall(BuildPackage(plan), texture, reason)) << reason;
     EXPECT_EQ(texture.GetImage().Palette().size(), 256u);
     EXPECT_EQ(texture_fixtures::Colours(texture.GetImage()),
               (std::vector<std::uint32_t>{0xFF0007, 0x000007}));
@@ -237,11 +237,11 @@ TEST_F(PackageTextureTest, APaletteOfMoreThan256ColoursKeepsTheFirst256) {
 
 TEST_F(PackageTextureTest, MorePixelBytesThanTheSidesNeedKeepTheFirstRows) {
     // The bytes of the mipmaps after the first are not part of the image.
-    PackageSpec spec = WallTexturePackage();
-    spec.objects[0].data = TextureData(PaletteFirst(spec), spec.version, {1, 2, 3, 4}, 1, 2);
+    PackagePlan plan = WallTexturePackage();
+    plan.objects[0].data = TextureData(PaletteFirst(plan), plan.version, {1, 2, 3, 4}, 1, 2);
     CKvrTexture texture;
     std::string reason;
-    ASSERT_TRUE(ReadWall(BuildPackage(spec), texture, reason)) << reason;
+    ASSERT_TRUE(ReadWall(BuildPackage(plan), texture, reason)) << reason;
     EXPECT_EQ(texture_fixtures::Colours(texture.GetImage()),
               (std::vector<std::uint32_t>{WallColour(1), WallColour(2)}));
 }
@@ -249,15 +249,15 @@ TEST_F(PackageTextureTest, MorePixelBytesThanTheSidesNeedKeepTheFirstRows) {
 // With the tables whole and an object's data cut short, what follows the cut belongs to the next
 // object or the tables: taken for the texture's, it would read as another image.
 TEST_F(PackageTextureTest, ATextureOrPaletteCutInsideItsOwnDataIsRefused) {
-    const PackageSpec whole = WallTexturePackage();
+    const PackagePlan whole = WallTexturePackage();
     for (std::size_t object : {0u, 1u}) {
         for (std::size_t cut = 0; cut < whole.objects[object].data.size(); ++cut) {
             SCOPED_TRACE(whole.objects[object].name + " cut to " + std::to_string(cut));
-            PackageSpec spec = whole;
-            spec.objects[object].data.resize(cut);
+            PackagePlan plan = whole;
+            plan.objects[object].data.resize(cut);
             CKvrTexture texture;
             std::string reason;
-            EXPECT_FALSE(ReadWall(BuildPackage(spec), texture, reason));
+            EXPECT_FALSE(ReadWall(BuildPackage(plan), texture, reason));
             EXPECT_FALSE(reason.empty());
             EXPECT_TRUE(texture.GetImage().IsEmpty());
         }

@@ -56,7 +56,7 @@ TEST(SpzFile, ThePosesAreTheObjectsAtTheirRecordOffsets) {
 }
 
 TEST(SpzFile, ANameThatFillsItsSixteenBytesEndsThere) {
-    std::vector<PoseSpec> poses = {NumberedPose("abcdefghijklmnop", 0)};
+    std::vector<PosePlan> poses = {NumberedPose("abcdefghijklmnop", 0)};
     // The first position's bytes follow the name directly; they must not join it.
     poses[0].positions[0] = {1.0e300, 1.0e300, 1.0e300};
     CSpzFile file;
@@ -158,9 +158,9 @@ TEST(SpzFile, AGivenSkeletonIsKeptAndMustBeThePosesSkeleton) {
 
 TEST(SpzFile, ARefusedFileLeavesTheAnimationAsItWas) {
     const std::string three = BuildSpz(ThreePoses());
-    std::vector<PoseSpec> notFinite = ThreePoses();
+    std::vector<PosePlan> notFinite = ThreePoses();
     notFinite[1].rotations[4][1] = std::numeric_limits<double>::quiet_NaN();
-    std::vector<PoseSpec> tooLarge = ThreePoses();
+    std::vector<PosePlan> tooLarge = ThreePoses();
     tooLarge[0].positions[2][0] = 1.0e39; // beyond a float
     struct Case {
         const char* label;

@@ -23,7 +23,7 @@ using package_fixtures::BuildPackage;
 using package_fixtures::EndOfProperties;
 using package_fixtures::ExportOf;
 using package_fixtures::Joined;
-using package_fixtures::PackageSpec;
+using package_fixtures::PackagePlan;
 using package_fixtures::PaletteData;
 using package_fixtures::PaletteProperty;
 using package_fixtures::TextureData;
@@ -36,13 +36,13 @@ const std::string HERO = std::string(QUORVANE_TEST_FIXTURES) + "/hero.kvr";
 
 // A package of one Texture of two pixels of the palette's only colour.
 Bytes OneColourPackage(const std::string& name, const package_fixtures::Colour& colour) {
-    PackageSpec spec;
-    spec.objects = {{name, "Texture", {}}, {"pal", "Palette", {}}};
-    spec.objects[0].data =
-        TextureData(Joined(PaletteProperty(spec, ExportOf(spec, "pal")), EndOfProperties(spec)),
-                    spec.version, {0, 0}, 2, 1);
-    spec.objects[1].data = PaletteData(EndOfProperties(spec), {colour});
-    return BuildPackage(spec);
+    PackagePlan plan;
+    plan.objects = {{name, "Texture", {}}, {"pal", "Palette", {}}};
+    plan.objects[0].data =
+        TextureData(Joined(PaletteProperty(plan, ExportOf(plan, "pal")), EndOfProperties(plan)),
+                    plan.version, {0, 0}, 2, 1);
+    plan.objects[1].data = PaletteData(EndOfProperties(plan), {colour});
+    return BuildPackage(plan);
 }
 
 class TextureDispatchTest : public CTempFolderTest {
@@ -74,7 +74,7 @@ TEST_F(TextureDispatchTest, ImagesLoadByTheirExtensionWhateverItsCase) {
         {"wall.UMS", package, "brick", 0x0A0B0C, {}},
         {"wall.u", package, "brick", 0x0A0B0C, {}},
         {"wall.utx", tga, std::nullopt, 0, NOT_A_PACKAGE},
-        {"empty.utx", BuildPackage(PackageSpec()), std::nullopt, 0, "the file holds no texture"},
+        {"empty.utx", BuildPackage(PackagePlan()), std::nullopt, 0, "the file holds no texture"},
         {"tga.bmp", tga, std::nullopt, 0,
          "the file is not an uncompressed 8-bit or 24-bit Windows bitmap"},
     };
@@ -250,7 +250,7 @@ TEST_F(TextureDispatchTest, PackageImportsAppendEveryTextureThatReads) {
 // the package holds, and "skinB", which it does not.
 TEST_F(TextureDispatchTest, AModelPackageImportsTheTexturesItsMeshesMaterialsName) {
     using namespace package_fixtures;
-    PackageSpec textures = WallTexturePackage();
+    PackagePlan textures = WallTexturePackage();
     textures.objects[0].name = "skinA";
     const std::string path =
         Write("hero.ums", package_fixtures::Text(BuildSkelPackage({{"hero", Hero()}}, textures)));

@@ -46,7 +46,7 @@ struct MaterialGroup {
     std::vector<int> faces;
 };
 
-struct ObjectSpec {
+struct ObjectPlan {
     std::string name;
     std::vector<std::array<float, 3>> vertices;
     std::vector<std::array<float, 2>> mapping; // stored as the file stores them: u, v
@@ -85,7 +85,7 @@ inline Bytes MaterialGroupChunk(const MaterialGroup& group) {
     return Chunk(0x4130, content);
 }
 
-inline Bytes FaceList(const ObjectSpec& object) {
+inline Bytes FaceList(const ObjectPlan& object) {
     Bytes content;
     Put16(content, static_cast<unsigned>(object.faces.size()));
     for (const auto& face : object.faces) {
@@ -100,7 +100,7 @@ inline Bytes FaceList(const ObjectSpec& object) {
     return Chunk(0x4120, content);
 }
 
-inline Bytes TriangleMesh(const ObjectSpec& object) {
+inline Bytes TriangleMesh(const ObjectPlan& object) {
     Bytes content = VertexList(object.vertices);
     if (!object.mapping.empty()) {
         content += Mapping(object.mapping);
@@ -108,25 +108,25 @@ inline Bytes TriangleMesh(const ObjectSpec& object) {
     return Chunk(0x4100, content + FaceList(object) + object.extraMesh);
 }
 
-inline Bytes NamedObject(const ObjectSpec& object) {
+inline Bytes NamedObject(const ObjectPlan& object) {
     return Chunk(0x4000, CString(object.name) + TriangleMesh(object));
 }
 
 // Main, version, editor (mesh version, the objects, then `editorExtra`), and `mainExtra`.
-inline Bytes File(const std::vector<ObjectSpec>& objects, const Bytes& editorExtra = "",
+inline Bytes File(const std::vector<ObjectPlan>& objects, const Bytes& editorExtra = "",
                   const Bytes& mainExtra = "") {
     Bytes version;
     Put32(version, 3);
     Bytes editor = Chunk(0x3D3E, version);
-    for (const ObjectSpec& object : objects) {
+    for (const ObjectPlan& object : objects) {
         editor += NamedObject(object);
     }
     return Chunk(0x4D4D, Chunk(0x0002, version) + Chunk(0x3D3D, editor + editorExtra) + mainExtra);
 }
 
 // A unit quad of two triangles at height z, with mapping coordinates when mapped.
-inline ObjectSpec Quad(const std::string& name, float z, bool mapped) {
-    ObjectSpec quad;
+inline ObjectPlan Quad(const std::string& name, float z, bool mapped) {
+    ObjectPlan quad;
     quad.name = name;
     quad.vertices = {{0, 0, z}, {1, 0, z}, {1, 1, z}, {0, 1, z}};
     if (mapped) {
@@ -137,8 +137,8 @@ inline ObjectSpec Quad(const std::string& name, float z, bool mapped) {
 }
 
 // A tetrahedron of four triangles.
-inline ObjectSpec Tetrahedron(const std::string& name) {
-    ObjectSpec tetra;
+inline ObjectPlan Tetrahedron(const std::string& name) {
+    ObjectPlan tetra;
     tetra.name = name;
     tetra.vertices = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}};
     tetra.faces = {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}};

@@ -14,7 +14,7 @@
 
 namespace keyframe_fixtures {
 
-struct FrameSpec {
+struct FramePlan {
     C3dVector scale{1, 1, 1};
     C3dVector translate{0, 0, 0};
     // Written into the 16-byte field, NUL-padded; 16 characters fill it without a NUL.
@@ -22,14 +22,14 @@ struct FrameSpec {
     std::vector<PackedVertex> vertices;
 };
 
-struct ModelSpec {
+struct ModelPlan {
     std::int32_t skinWidth = 256;
     std::int32_t skinHeight = 128;
     std::vector<std::string> skins;
     std::vector<std::array<std::int16_t, 2>> texCoords;
     // Vertex indices, then texture-coordinate indices.
     std::vector<std::array<std::int16_t, 6>> triangles;
-    std::vector<FrameSpec> frames;
+    std::vector<FramePlan> frames;
     // FM only: each node's member vertices.
     std::vector<std::vector<int>> meshNodes;
     // Header fields that contradict the records; none takes what the records give.
@@ -73,37 +73,37 @@ private:
     std::string m_bytes;
 };
 
-inline std::int32_t VertexCountOf(const ModelSpec& spec) {
-    if (spec.vertexCount) {
-        return *spec.vertexCount;
+inline std::int32_t VertexCountOf(const ModelPlan& plan) {
+    if (plan.vertexCount) {
+        return *plan.vertexCount;
     }
-    return spec.frames.empty() ? 0 : static_cast<std::int32_t>(spec.frames[0].vertices.size());
+    return plan.frames.empty() ? 0 : static_cast<std::int32_t>(plan.frames[0].vertices.size());
 }
 
-inline std::int32_t FrameSizeOf(const ModelSpec& spec) {
-    return spec.frameSize ? *spec.frameSize : 40 + 4 * VertexCountOf(spec);
+inline std::int32_t FrameSizeOf(const ModelPlan& plan) {
+    return plan.frameSize ? *plan.frameSize : 40 + 4 * VertexCountOf(plan);
 }
 
-inline std::string SkinBlock(const ModelSpec& spec) {
+inline std::string SkinBlock(const ModelPlan& plan) {
     ByteWriter out;
-    for (const std::string& skin : spec.skins) {
+    for (const std::string& skin : plan.skins) {
         out.Name(skin, 64);
     }
     return out.Bytes();
 }
 
-inline std::string TexCoordBlock(const ModelSpec& spec) {
+inline std::string TexCoordBlock(const ModelPlan& plan) {
     ByteWriter out;
-    for (const auto& st : spec.texCoords) {
+    for (const auto& st : plan.texCoords) {
         out.Int16(st[0]);
         out.Int16(st[1]);
     }
     return out.Bytes();
 }
 
-inline std::string TriangleBlock(const ModelSpec& spec) {
+inline std::string TriangleBlock(const ModelPlan& plan) {
     ByteWriter out;
-    for (const auto& t : spec.triangles) {
+    for (const auto& t : plan.triangles) {
         for (std::int16_t index : t) {
             out.Int16(index);
         }
@@ -111,9 +111,9 @@ inline std::string TriangleBlock(const ModelSpec& spec) {
     return out.Bytes();
 }
 
-inline std::string FrameBlock(const ModelSpec& spec) {
+inline std::string FrameBlock(const ModelPlan& plan) {
     ByteWriter out;
-    for (const FrameSpec& frame : spec.frames) {
+    for (const FramePlan& frame : plan.frames) {
         out.Vector(frame.scale);
         out.Vector(frame.translate);
         out.Name(frame.name, 16);
@@ -127,9 +127,9 @@ inline std::string FrameBlock(const ModelSpec& spec) {
     return out.Bytes();
 }
 
-inline std::string MeshNodeBlock(const ModelSpec& spec) {
+inline std::string MeshNodeBlock(const ModelPlan& plan) {
     ByteWriter out;
-    for (const std::vector<int>& members : spec.meshNodes) {
+    for (const std::vector<int>& members : plan.meshNodes) {
         std::string vertexBits(256, '\0');
         for (int v : members) {
             vertexBits[static_cast<std::size_t>(v / 8)] |= static_cast<char>(1 << (v % 8));
@@ -142,21 +142,21 @@ inline std::string MeshNodeBlock(const ModelSpec& spec) {
     return out.Bytes();
 }
 
-inline std::string BuildMd2(const ModelSpec& spec) {
-    const std::string blocks[] = {SkinBlock(spec), TexCoordBlock(spec), TriangleBlock(spec),
-                                  FrameBlock(spec)};
+inline std::string BuildMd2(const ModelPlan& plan) {
+    const std::string blocks[] = {SkinBlock(plan), TexCoordBlock(plan), TriangleBlock(plan),
+                                  FrameBlock(plan)};
     ByteWriter out;
     out.Raw("IDP2");
     out.Int32(8);
-    out.Int32(spec.skinWidth);
-    out.Int32(spec.skinHeight);
-    out.Int32(FrameSizeOf(spec));
-    out.Int32(static_cast<std::int32_t>(spec.skins.size()));
-    out.Int32(VertexCountOf(spec));
-    out.Int32(static_cast<std::int32_t>(spec.texCoords.size()));
-    out.Int32(static_cast<std::int32_t>(spec.triangles.size()));
+    out.Int32(plan.skinWidth);
+    out.Int32(plan.skinHeight);
+    out.Int32(FrameSizeOf(plan));
+    out.Int32(static_cast<std::int32_t>(plan.skins.size()));
+    out.Int32(VertexCountOf(plan));
+    out.Int32(static_cast<std::int32_t>(plan.texCoords.size()));
+    out.Int32(static_cast<std::int32_t>(plan.triangles.size()));
     out.Int32(0); // GL commands
-    out.Int32(static_cast<std::int32_t>(spec.frames.size()));
+    out.Int32(static_cast<std::int32_t>(plan.frames.size()));
     std::int32_t offset = 68;
     for (const std::string& block : blocks) {
         out.Int32(offset);
@@ -177,30 +177,30 @@ inline void Section(ByteWriter& out, const std::string& name, const std::string&
     out.Raw(data);
 }
 
-inline std::string BuildFm(const ModelSpec& spec) {
+inline std::string BuildFm(const ModelPlan& plan) {
     ByteWriter header;
-    for (std::int32_t value : {spec.skinWidth, spec.skinHeight, FrameSizeOf(spec),
-                               static_cast<std::int32_t>(spec.skins.size()), VertexCountOf(spec),
-                               static_cast<std::int32_t>(spec.texCoords.size()),
-                               static_cast<std::int32_t>(spec.triangles.size()), std::int32_t{0},
-                               static_cast<std::int32_t>(spec.frames.size()),
-                               static_cast<std::int32_t>(spec.meshNodes.size())}) {
+    for (std::int32_t value : {plan.skinWidth, plan.skinHeight, FrameSizeOf(plan),
+                               static_cast<std::int32_t>(plan.skins.size()), VertexCountOf(plan),
+                               static_cast<std::int32_t>(plan.texCoords.size()),
+                               static_cast<std::int32_t>(plan.triangles.size()), std::int32_t{0},
+                               static_cast<std::int32_t>(plan.frames.size()),
+                               static_cast<std::int32_t>(plan.meshNodes.size())}) {
         header.Int32(value);
     }
     ByteWriter out;
     Section(out, "header", header.Bytes());
-    Section(out, "skin", SkinBlock(spec));
-    Section(out, "st coord", TexCoordBlock(spec));
-    Section(out, "tris", TriangleBlock(spec));
-    Section(out, "frames", FrameBlock(spec));
+    Section(out, "skin", SkinBlock(plan));
+    Section(out, "st coord", TexCoordBlock(plan));
+    Section(out, "tris", TriangleBlock(plan));
+    Section(out, "frames", FrameBlock(plan));
     Section(out, "glcmds", "");
-    Section(out, "mesh nodes", MeshNodeBlock(spec));
+    Section(out, "mesh nodes", MeshNodeBlock(plan));
     return out.Bytes();
 }
 
 // A frame of four vertices, each byte v + k (k the vertex), normal index k.
-inline FrameSpec FourVertexFrame(const std::string& name, std::uint8_t v) {
-    FrameSpec frame;
+inline FramePlan FourVertexFrame(const std::string& name, std::uint8_t v) {
+    FramePlan frame;
     frame.scale = {0.5f, 1.0f, 2.0f};
     frame.translate = {-10.0f, 0.0f, 1.0f};
     frame.name = name;
@@ -214,17 +214,17 @@ inline FrameSpec FourVertexFrame(const std::string& name, std::uint8_t v) {
 
 // Two triangles over four vertices and four texture coordinates, one skin, with the frames
 // named.
-inline ModelSpec TwoTriangleModel(const std::vector<std::string>& frameNames) {
-    ModelSpec spec;
-    spec.skins = {"models/knight/skin.pcx"};
-    spec.texCoords = {{0, 0}, {64, 32}, {128, 64}, {256, 128}};
-    spec.triangles = {{0, 1, 2, 0, 1, 2}, {0, 2, 3, 1, 2, 3}};
+inline ModelPlan TwoTriangleModel(const std::vector<std::string>& frameNames) {
+    ModelPlan plan;
+    plan.skins = {"models/knight/skin.pcx"};
+    plan.texCoords = {{0, 0}, {64, 32}, {128, 64}, {256, 128}};
+    plan.triangles = {{0, 1, 2, 0, 1, 2}, {0, 2, 3, 1, 2, 3}};
     std::uint8_t v = 0;
     for (const std::string& name : frameNames) {
-        spec.frames.push_back(FourVertexFrame(name, v));
+        plan.frames.push_back(FourVertexFrame(name, v));
         v = static_cast<std::uint8_t>(v + 5);
     }
-    return spec;
+    return plan;
 }
 
 } // namespace keyframe_fixtures

@@ -78,15 +78,15 @@ struct PackageObject {
     Bytes data;
 };
 
-struct PackageSpec {
+struct PackagePlan {
     std::uint32_t version = 68; // 64 and above: names after a length byte; below: NUL-terminated
     std::vector<std::string> extraNames;
     std::vector<PackageObject> objects;
 };
 
-// The names a package of spec holds, in table order: "None", "Core", "Class", the class names,
+// The names a package of plan holds, in table order: "None", "Core", "Class", the class names,
 // the objects' names, then the extra names (each once).
-inline std::vector<std::string> PackageNames(const PackageSpec& spec) {
+inline std::vector<std::string> PackageNames(const PackagePlan& plan) {
     std::vector<std::string> names = {"None", "Core", "Class"};
     auto add = [&names](const std::string& name) {
         for (const std::string& known : names) {
@@ -96,15 +96,15 @@ inline std::vector<std::string> PackageNames(const PackageSpec& spec) {
         }
         names.push_back(name);
     };
-    for (const PackageObject& object : spec.objects) {
+    for (const PackageObject& object : plan.objects) {
         if (!object.className.empty()) {
             add(object.className);
         }
     }
-    for (const PackageObject& object : spec.objects) {
+    for (const PackageObject& object : plan.objects) {
         add(object.name);
     }
-    for (const std::string& name : spec.extraNames) {
+    for (const std::string& name : plan.extraNames) {
         add(name);
     }
     return names;
@@ -119,14 +119,14 @@ inline int NameIndex(const std::vector<std::string>& names, const std::string& n
     return -1;
 }
 
-inline int NameIndex(const PackageSpec& spec, const std::string& name) {
-    return NameIndex(PackageNames(spec), name);
+inline int NameIndex(const PackagePlan& plan, const std::string& name) {
+    return NameIndex(PackageNames(plan), name);
 }
 
 // The classes the objects use, in order of first use: import i is class i.
-inline std::vector<std::string> PackageClasses(const PackageSpec& spec) {
+inline std::vector<std::string> PackageClasses(const PackagePlan& plan) {
     std::vector<std::string> classes;
-    for (const PackageObject& object : spec.objects) {
+    for (const PackageObject& object : plan.objects) {
         bool known = object.className.empty();
         for (const std::string& name : classes) {
             known = known || name == object.className;
@@ -139,9 +139,9 @@ inline std::vector<std::string> PackageClasses(const PackageSpec& spec) {
 }
 
 // The 1-based export number of the object named name (the raw object reference).
-inline int ExportOf(const PackageSpec& spec, const std::string& name) {
-    for (std::size_t o = 0; o < spec.objects.size(); ++o) {
-        if (spec.objects[o].name == name) {
+inline int ExportOf(const PackagePlan& plan, const std::string& name) {
+    for (std::size_t o = 0; o < plan.objects.size(); ++o) {
+        if (plan.objects[o].name == name) {
             return static_cast<int>(o) + 1;
         }
     }
@@ -150,25 +150,25 @@ inline int ExportOf(const PackageSpec& spec, const std::string& name) {
 
 // Property lists, Textures and Palettes. A property is its name's index, its info byte and what
 // follows that byte (struct name, size, array index, value), given as it is stored.
-inline Bytes Property(const PackageSpec& spec, const std::string& name, std::uint8_t info,
+inline Bytes Property(const PackagePlan& plan, const std::string& name, std::uint8_t info,
                       const Bytes& rest) {
-    Bytes out = CompactIndex(NameIndex(spec, name));
+    Bytes out = CompactIndex(NameIndex(plan, name));
     out.push_back(info);
     Append(out, rest);
     return out;
 }
 
 // The object property "Palette" holding reference, its size code fitted to the reference.
-inline Bytes PaletteProperty(const PackageSpec& spec, std::int64_t reference) {
+inline Bytes PaletteProperty(const PackagePlan& plan, std::int64_t reference) {
     const Bytes value = CompactIndex(reference);
     const std::uint8_t sizeCode = value.size() == 1 ? 0x00 : value.size() == 2 ? 0x10 : 0x20;
     Bytes rest = value;
     rest.resize(value.size() <= 2 ? value.size() : 4, 0);
-    return Property(spec, "Palette", static_cast<std::uint8_t>(0x05 | sizeCode), rest);
+    return Property(plan, "Palette", static_cast<std::uint8_t>(0x05 | sizeCode), rest);
 }
 
-inline Bytes EndOfProperties(const PackageSpec& spec) {
-    return CompactIndex(NameIndex(spec, "None"));
+inline Bytes EndOfProperties(const PackagePlan& plan) {
+    return CompactIndex(NameIndex(plan, "None"));
 }
 
 // A Texture's data: the property list, one mipmap (the uint32 after its count only from version
@@ -201,78 +201,78 @@ inline Bytes PaletteData(const Bytes& properties, const std::vector<Colour>& col
 // A package of the Texture "wall" (3 × 2 pixels 0 to 5, top row first) and its Palette
 // "wallPal" of six colours, colour i being (10 i, 10 i + 1, 10 i + 2), and the names "Palette"
 // and "None" the property lists use.
-inline PackageSpec WallTexturePackage(std::uint32_t version = 68) {
-    PackageSpec spec;
-    spec.version = version;
-    spec.objects = {{"wall", "Texture", {}}, {"wallPal", "Palette", {}}};
-    const int palette = ExportOf(spec, "wallPal");
-    spec.objects[0].data =
-        TextureData(Joined(PaletteProperty(spec, palette), EndOfProperties(spec)), version,
+inline PackagePlan WallTexturePackage(std::uint32_t version = 68) {
+    PackagePlan plan;
+    plan.version = version;
+    plan.objects = {{"wall", "Texture", {}}, {"wallPal", "Palette", {}}};
+    const int palette = ExportOf(plan, "wallPal");
+    plan.objects[0].data =
+        TextureData(Joined(PaletteProperty(plan, palette), EndOfProperties(plan)), version,
                     {0, 1, 2, 3, 4, 5}, 3, 2);
     std::vector<Colour> colours;
     for (std::uint8_t i = 0; i < 6; ++i) {
         colours.push_back(
             {std::uint8_t(10 * i), std::uint8_t(10 * i + 1), std::uint8_t(10 * i + 2), 255});
     }
-    spec.objects[1].data = PaletteData(EndOfProperties(spec), colours);
-    return spec;
+    plan.objects[1].data = PaletteData(EndOfProperties(plan), colours);
+    return plan;
 }
 
 // The wall package with two Textures more: "floor" (2 × 1 pixels 1 and 2) of the same palette,
 // and "broken", which names no palette and so cannot be read.
-inline PackageSpec WallFloorBrokenPackage() {
-    PackageSpec spec = WallTexturePackage();
-    spec.objects.push_back({"floor", "Texture", {}});
-    spec.objects.push_back({"broken", "Texture", {}});
+inline PackagePlan WallFloorBrokenPackage() {
+    PackagePlan plan = WallTexturePackage();
+    plan.objects.push_back({"floor", "Texture", {}});
+    plan.objects.push_back({"broken", "Texture", {}});
     const Bytes palette =
-        Joined(PaletteProperty(spec, ExportOf(spec, "wallPal")), EndOfProperties(spec));
-    spec.objects[2].data = TextureData(palette, spec.version, {1, 2}, 2, 1);
-    spec.objects[3].data = TextureData(EndOfProperties(spec), spec.version, {0}, 1, 1);
-    return spec;
+        Joined(PaletteProperty(plan, ExportOf(plan, "wallPal")), EndOfProperties(plan));
+    plan.objects[2].data = TextureData(palette, plan.version, {1, 2}, 2, 1);
+    plan.objects[3].data = TextureData(EndOfProperties(plan), plan.version, {0}, 1, 1);
+    return plan;
 }
 
 // A Texture "tiles" of 4 × 4 pixels 0 to 15 whose property list holds a property of each form
 // (sized, struct, boolean, array), and its Palette "tilesPal" of 300 colours, colour i being
 // (i, i / 256, 7), which names a property of its own.
-inline PackageSpec PropertyFormsPackage() {
-    PackageSpec spec;
-    spec.objects = {{"tiles", "Texture", {}}, {"tilesPal", "Palette", {}}};
-    spec.extraNames = {"USize", "Tint", "Color", "bMasked", "Frames"};
-    Bytes properties = Property(spec, "USize", 0x22, {4, 0, 0, 0});
-    Append(properties, Property(spec, "Tint", 0x2A,
-                                Joined(CompactIndex(NameIndex(spec, "Color")), {1, 2, 3, 4})));
-    Append(properties, Property(spec, "bMasked", 0x83, {}));
-    Append(properties, Property(spec, "Frames", 0x85, {0x81, 0x00, 9}));
-    Append(properties, Property(spec, "Tint", 0x5D, {3, 1, 2, 3}));
-    Append(properties, PaletteProperty(spec, ExportOf(spec, "tilesPal")));
-    Append(properties, EndOfProperties(spec));
+inline PackagePlan PropertyFormsPackage() {
+    PackagePlan plan;
+    plan.objects = {{"tiles", "Texture", {}}, {"tilesPal", "Palette", {}}};
+    plan.extraNames = {"USize", "Tint", "Color", "bMasked", "Frames"};
+    Bytes properties = Property(plan, "USize", 0x22, {4, 0, 0, 0});
+    Append(properties, Property(plan, "Tint", 0x2A,
+                                Joined(CompactIndex(NameIndex(plan, "Color")), {1, 2, 3, 4})));
+    Append(properties, Property(plan, "bMasked", 0x83, {}));
+    Append(properties, Property(plan, "Frames", 0x85, {0x81, 0x00, 9}));
+    Append(properties, Property(plan, "Tint", 0x5D, {3, 1, 2, 3}));
+    Append(properties, PaletteProperty(plan, ExportOf(plan, "tilesPal")));
+    Append(properties, EndOfProperties(plan));
     Bytes pixels;
     for (std::uint8_t i = 0; i < 16; ++i) {
         pixels.push_back(i);
     }
-    spec.objects[0].data = TextureData(properties, spec.version, pixels, 4, 4);
+    plan.objects[0].data = TextureData(properties, plan.version, pixels, 4, 4);
     std::vector<Colour> colours;
     for (int i = 0; i < 300; ++i) {
         colours.push_back({std::uint8_t(i), std::uint8_t(i / 256), 7, 255});
     }
-    spec.objects[1].data =
-        PaletteData(Joined(Property(spec, "USize", 0x02, {1}), EndOfProperties(spec)), colours);
-    return spec;
+    plan.objects[1].data =
+        PaletteData(Joined(Property(plan, "USize", 0x02, {1}), EndOfProperties(plan)), colours);
+    return plan;
 }
 
-inline Bytes BuildPackage(const PackageSpec& spec) {
-    const std::vector<std::string> names = PackageNames(spec);
-    const std::vector<std::string> classes = PackageClasses(spec);
+inline Bytes BuildPackage(const PackagePlan& plan) {
+    const std::vector<std::string> names = PackageNames(plan);
+    const std::vector<std::string> classes = PackageClasses(plan);
     Bytes data;
     std::vector<std::uint32_t> offsets;
     const std::uint32_t headerBytes = 9 * 4;
-    for (const PackageObject& object : spec.objects) {
+    for (const PackageObject& object : plan.objects) {
         offsets.push_back(headerBytes + static_cast<std::uint32_t>(data.size()));
         Append(data, object.data);
     }
     Bytes nameTable;
     for (const std::string& name : names) {
-        if (spec.version < 64) {
+        if (plan.version < 64) {
             nameTable.insert(nameTable.end(), name.begin(), name.end());
             nameTable.push_back(0);
         } else {
@@ -290,8 +290,8 @@ inline Bytes BuildPackage(const PackageSpec& spec) {
         Append(importTable, CompactIndex(NameIndex(names, className)));
     }
     Bytes exportTable;
-    for (std::size_t o = 0; o < spec.objects.size(); ++o) {
-        const PackageObject& object = spec.objects[o];
+    for (std::size_t o = 0; o < plan.objects.size(); ++o) {
+        const PackageObject& object = plan.objects[o];
         std::int64_t classReference = 0;
         for (std::size_t c = 0; c < classes.size(); ++c) {
             if (classes[c] == object.className) {
@@ -314,8 +314,8 @@ inline Bytes BuildPackage(const PackageSpec& spec) {
         importOffset + static_cast<std::uint32_t>(importTable.size());
     Bytes out;
     for (std::uint32_t field :
-         {PACKAGE_TAG, spec.version, 0u, static_cast<std::uint32_t>(names.size()), nameOffset,
-          static_cast<std::uint32_t>(spec.objects.size()), exportOffset,
+         {PACKAGE_TAG, plan.version, 0u, static_cast<std::uint32_t>(names.size()), nameOffset,
+          static_cast<std::uint32_t>(plan.objects.size()), exportOffset,
           static_cast<std::uint32_t>(classes.size()), importOffset}) {
         PutUInt32(out, field);
     }
@@ -377,7 +377,7 @@ struct SkelSequence {
     std::optional<std::int64_t> eventCount;
 };
 
-struct SkelModelSpec {
+struct SkelModelPlan {
     std::vector<SkelMesh> meshes;
     std::vector<SkelJoint> joints;
     std::vector<SkelSequence> sequences;
@@ -387,7 +387,7 @@ struct SkelModelSpec {
 };
 
 // The names a model refers to, for the package's name table.
-inline std::vector<std::string> SkelModelNames(const SkelModelSpec& model) {
+inline std::vector<std::string> SkelModelNames(const SkelModelPlan& model) {
     std::vector<std::string> names;
     for (const SkelMesh& mesh : model.meshes) {
         for (const SkelGroup& group : mesh.groups) {
@@ -484,7 +484,7 @@ inline Bytes SkelSequenceBytes(const SkelSequence& sequence,
     return out;
 }
 
-inline Bytes SkelModelBytes(const SkelModelSpec& model, const std::vector<std::string>& names) {
+inline Bytes SkelModelBytes(const SkelModelPlan& model, const std::vector<std::string>& names) {
     Bytes out = CompactIndex(NameIndex(names, "None"));
     out.insert(out.end(), 39 + 2, 0);
     const std::uint32_t counts[6] = {
@@ -512,21 +512,21 @@ inline Bytes SkelModelBytes(const SkelModelSpec& model, const std::vector<std::s
     return out;
 }
 
-// A package of the given SkelModels (name and data) after the objects spec already holds.
-inline Bytes BuildSkelPackage(const std::vector<std::pair<std::string, SkelModelSpec>>& models,
-                              PackageSpec spec = {}) {
-    const std::size_t first = spec.objects.size();
+// A package of the given SkelModels (name and data) after the objects plan already holds.
+inline Bytes BuildSkelPackage(const std::vector<std::pair<std::string, SkelModelPlan>>& models,
+                              PackagePlan plan = {}) {
+    const std::size_t first = plan.objects.size();
     for (const auto& [name, model] : models) {
-        spec.objects.push_back({name, "SkelModel", {}});
+        plan.objects.push_back({name, "SkelModel", {}});
         for (const std::string& referred : SkelModelNames(model)) {
-            spec.extraNames.push_back(referred);
+            plan.extraNames.push_back(referred);
         }
     }
-    const std::vector<std::string> names = PackageNames(spec);
+    const std::vector<std::string> names = PackageNames(plan);
     for (std::size_t m = 0; m < models.size(); ++m) {
-        spec.objects[first + m].data = SkelModelBytes(models[m].second, names);
+        plan.objects[first + m].data = SkelModelBytes(models[m].second, names);
     }
-    return BuildPackage(spec);
+    return BuildPackage(plan);
 }
 
 // One collapse record: the vertex from collapses onto to, removing the given triangles.
@@ -591,8 +591,8 @@ inline SkelMesh HeroMesh() {
     return mesh;
 }
 
-inline SkelModelSpec Hero() {
-    SkelModelSpec model;
+inline SkelModelPlan Hero() {
+    SkelModelPlan model;
     SkelMesh second;
     second.vertices = {{{0, 0, 0}, 0, 0, 1.0f}, {{1, 0, 0}, 0, 0, 1.0f}, {{0, 1, 0}, 0, 0, 1.0f}};
     second.triangles = {{{0, 1, 2}, {}, 0}};
@@ -608,8 +608,8 @@ inline SkelModelSpec Hero() {
     return model;
 }
 
-inline SkelModelSpec Villain() {
-    SkelModelSpec model;
+inline SkelModelPlan Villain() {
+    SkelModelPlan model;
     SkelMesh mesh;
     mesh.vertices = {{{0, 0, 0}, 0, 0, 1.0f}};
     model.meshes = {mesh};

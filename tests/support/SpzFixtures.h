@@ -13,7 +13,7 @@ namespace spz_fixtures {
 
 constexpr int JOINTS = 37;
 
-struct PoseSpec {
+struct PosePlan {
     // Written into the 16-byte field, NUL-padded; 16 characters fill it without a NUL.
     std::string name;
     std::array<std::array<double, 3>, JOINTS> positions{};
@@ -43,12 +43,12 @@ inline void PutVectors(std::string& out, const std::array<std::array<double, 3>,
 }
 
 // The header (count, version) and one 1792-byte record per pose; count defaults to the poses'.
-inline std::string BuildSpz(const std::vector<PoseSpec>& poses, std::int32_t version = 4,
+inline std::string BuildSpz(const std::vector<PosePlan>& poses, std::int32_t version = 4,
                             std::optional<std::int32_t> count = std::nullopt) {
     std::string out;
     PutInt32(out, count.value_or(static_cast<std::int32_t>(poses.size())));
     PutInt32(out, version);
-    for (const PoseSpec& pose : poses) {
+    for (const PosePlan& pose : poses) {
         std::string name = pose.name.substr(0, 16);
         name.resize(16, '\0');
         out += name;
@@ -60,18 +60,18 @@ inline std::string BuildSpz(const std::vector<PoseSpec>& poses, std::int32_t ver
 
 // A pose whose joint j sits at (j, pose, 0.5) and turns by (0.01 j, 0, -0.5) radians, so that
 // every element of every pose differs.
-inline PoseSpec NumberedPose(const std::string& name, int pose) {
-    PoseSpec spec;
-    spec.name = name;
+inline PosePlan NumberedPose(const std::string& name, int pose) {
+    PosePlan plan;
+    plan.name = name;
     for (int j = 0; j < JOINTS; ++j) {
-        spec.positions[static_cast<std::size_t>(j)] = {double(j), double(pose), 0.5};
-        spec.rotations[static_cast<std::size_t>(j)] = {0.01 * j, 0.0, -0.5};
+        plan.positions[static_cast<std::size_t>(j)] = {double(j), double(pose), 0.5};
+        plan.rotations[static_cast<std::size_t>(j)] = {0.01 * j, 0.0, -0.5};
     }
-    return spec;
+    return plan;
 }
 
 // Three poses, two of the sequence "wave" and one "bow".
-inline std::vector<PoseSpec> ThreePoses() {
+inline std::vector<PosePlan> ThreePoses() {
     return {NumberedPose("wave1", 0), NumberedPose("wave2", 1), NumberedPose("bow", 2)};
 }
 
